@@ -1,0 +1,560 @@
+#include "Engine/Core/Object.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Scene.h"
+
+namespace Engine {
+
+// ---- handles -----------------------------------------------------------------------------
+namespace {
+HandleTable<Object>& Objects() {
+  static HandleTable<Object> t;
+  return t;
+}
+}  // namespace
+
+Object::Object() : handle_(Objects().Add(this)) {}
+Object::~Object() { Objects().Remove(handle_); }
+Object* Object::Resolve(Handle h) { return Objects().Get(h); }
+
+// ---- the lifecycle dispatcher ------------------------------------------------------------
+namespace detail {
+
+struct Dispatch {
+  static inline std::vector<Component*> lists[3];
+  static inline bool dirty[3] = {false, false, false};
+  static inline std::vector<Weak<Component>> startQueue;
+  static inline std::vector<Weak<GameObject>> destroyObjects;
+  static inline std::vector<Weak<Component>> destroyComponents;
+
+  static void QueueStart(Component* c) {
+    if (c->startQueued_) return;
+    c->startQueued_ = true;
+    startQueue.emplace_back(c);
+  }
+
+  static void AddToLists(Component* c) {
+    const bool skip[3] = {c->noUpdate_, c->noFixedUpdate_, c->noLateUpdate_};
+    for (int k = 0; k < 3; ++k) {
+      if (skip[k] || c->listIndex_[k] >= 0) continue;
+      c->listIndex_[k] = static_cast<int>(lists[k].size());
+      lists[k].push_back(c);
+    }
+  }
+
+  static void RemoveFromList(Component* c, int k) {
+    int i = c->listIndex_[k];
+    if (i < 0) return;
+    lists[k][i] = nullptr;
+    c->listIndex_[k] = -1;
+    dirty[k] = true;
+  }
+  static void RemoveFromLists(Component* c) {
+    for (int k = 0; k < 3; ++k) RemoveFromList(c, k);
+  }
+
+  static void Compact(int k) {
+    if (!dirty[k]) return;
+    dirty[k] = false;
+    auto& l = lists[k];
+    size_t w = 0;
+    for (size_t r = 0; r < l.size(); ++r) {
+      if (!l[r]) continue;
+      l[w] = l[r];
+      l[w]->listIndex_[k] = static_cast<int>(w);
+      ++w;
+    }
+    l.resize(w);
+  }
+
+  // The component becomes active and enabled (Awake first if it never ran).
+  static void Enter(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (c->destroyQueued_ || go->destroyQueued_) return;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+      if (!go->activeInHierarchy() || c->destroyQueued_) return;
+    }
+    if (!c->enabled_ || c->live_) return;
+    c->live_ = true;
+    c->OnEnable();
+    if (!c->live_) return;
+    if (c->started_)
+      AddToLists(c);
+    else
+      QueueStart(c);
+  }
+
+  // The component stops being active and enabled.
+  static void Leave(Component* c) {
+    if (!c->live_) return;
+    c->live_ = false;
+    RemoveFromLists(c);
+    c->OnDisable();
+  }
+
+  static void Propagate(GameObject* go, bool becameActive, bool isRoot) {
+    if (!isRoot && !go->activeSelf_) return;  // its subtree was inactive and stays so
+    // Snapshot: callbacks may add components.
+    std::vector<Component*> comps;
+    for (auto& c : go->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+      if (becameActive) {
+        if (!go->activeInHierarchy()) break;
+        Enter(c);
+      } else {
+        Leave(c);
+        RoutineScheduler::StopAll(c);
+      }
+    }
+    std::vector<Transform*> kids = go->transform_.children_;
+    for (Transform* t : kids) Propagate(t->gameObject(), becameActive, false);
+  }
+
+  static void RunStarts() {
+    if (startQueue.empty()) return;
+    std::vector<Weak<Component>> batch;
+    batch.swap(startQueue);
+    for (auto& w : batch) {
+      Component* c = w.Get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->live_ || c->destroyQueued_) continue;
+      c->started_ = true;
+      c->Start();
+      if (c->live_) AddToLists(c);
+    }
+  }
+
+  static void RunList(int k) {
+    Compact(k);
+    auto& l = lists[k];
+    size_t n = l.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = l[i];
+      if (!c) continue;
+      switch (k) {
+        case 0:
+          c->Update();
+          if (c->noUpdate_) RemoveFromList(c, 0);
+          break;
+        case 1:
+          c->FixedUpdate();
+          if (c->noFixedUpdate_) RemoveFromList(c, 1);
+          break;
+        default:
+          c->LateUpdate();
+          if (c->noLateUpdate_) RemoveFromList(c, 2);
+          break;
+      }
+    }
+    Compact(k);
+  }
+
+  static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* t : go->transform_.children_) CollectSubtree(t->gameObject(), out);
+  }
+
+  // Destroys an object tree now: OnDisable, routines stopped, OnDestroy, then freed.
+  static void DestroyNow(GameObject* root) {
+    std::vector<GameObject*> tree;
+    CollectSubtree(root, tree);
+    for (GameObject* g : tree) g->destroyQueued_ = true;
+    for (GameObject* g : tree)
+      for (auto& c : g->components_) {
+        Leave(c.get());
+        RoutineScheduler::StopAll(c.get());
+      }
+    for (GameObject* g : tree)
+      for (auto& c : g->components_) {
+        c->destroyQueued_ = true;
+        if (c->awoken_) {
+          c->awoken_ = false;
+          c->OnDestroy();
+          RoutineScheduler::StopAll(c.get());  // a routine started from OnDestroy ends too
+        }
+      }
+    if (Transform* p = root->transform_.parent_) {
+      auto& ch = p->children_;
+      ch.erase(std::remove(ch.begin(), ch.end(), &root->transform_), ch.end());
+      root->transform_.parent_ = nullptr;
+    }
+    // Free children first so no freed parent is reached through a child.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+      GameObject* g = *it;
+      for (auto& c : g->components_) RemoveFromLists(c.get());
+      Scene* s = g->scene_;
+      auto& objs = s->objects_;
+      auto found = std::find_if(objs.begin(), objs.end(), [&](auto& u) { return u.get() == g; });
+      if (found != objs.end()) objs.erase(found);
+    }
+  }
+
+  static void DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject_;
+    Leave(c);
+    RoutineScheduler::StopAll(c);
+    c->destroyQueued_ = true;
+    if (c->awoken_) {
+      c->awoken_ = false;
+      c->OnDestroy();
+      RoutineScheduler::StopAll(c);
+    }
+    RemoveFromLists(c);
+    auto& v = go->components_;
+    auto it = std::find_if(v.begin(), v.end(), [&](auto& u) { return u.get() == c; });
+    if (it != v.end()) v.erase(it);
+  }
+
+  static void FlushDestroyed() {
+    while (!destroyObjects.empty() || !destroyComponents.empty()) {
+      std::vector<Weak<Component>> comps;
+      comps.swap(destroyComponents);
+      for (auto& w : comps)
+        if (Component* c = w.Get()) DestroyComponentNow(c);
+      std::vector<Weak<GameObject>> objs;
+      objs.swap(destroyObjects);
+      for (auto& w : objs)
+        if (GameObject* g = w.Get()) DestroyNow(g);
+    }
+  }
+
+  static void Notify(Component* c, int what, bool flag) {
+    if (!c || !c->live_) return;
+    if (what == 0)
+      c->OnApplicationPause(flag);
+    else if (what == 1)
+      c->OnApplicationFocus(flag);
+    else
+      c->OnApplicationQuit();
+  }
+
+  static GameObject* NewObject(const std::string& name, bool active, Scene* scene) {
+    std::unique_ptr<GameObject> u(new GameObject(name, active));
+    GameObject* raw = u.get();
+    raw->scene_ = scene;
+    scene->objects_.push_back(std::move(u));
+    return raw;
+  }
+
+  static void ResetAll() {
+    for (auto& l : lists) l.clear();
+    for (auto& d : dirty) d = false;
+    startQueue.clear();
+    destroyObjects.clear();
+    destroyComponents.clear();
+  }
+
+  static void MoveToScene(GameObject* go, Scene* target) {
+    if (go->scene_ == target) return;
+    Scene* from = go->scene_;
+    auto& objs = from->objects_;
+    auto it = std::find_if(objs.begin(), objs.end(), [&](auto& u) { return u.get() == go; });
+    if (it != objs.end()) {
+      target->objects_.push_back(std::move(*it));
+      objs.erase(it);
+    }
+    go->scene_ = target;
+    for (Transform* t : go->transform_.children_) MoveToScene(t->gameObject(), target);
+  }
+};
+
+}  // namespace detail
+
+// Loop-facing entry points (declared in Loop.cpp).
+namespace LifecycleInternal {
+void RunStarts() { detail::Dispatch::RunStarts(); }
+void RunUpdate() { detail::Dispatch::RunList(0); }
+void RunFixedUpdate() { detail::Dispatch::RunList(1); }
+void RunLateUpdate() { detail::Dispatch::RunList(2); }
+void FlushDestroyed() { detail::Dispatch::FlushDestroyed(); }
+void DestroyNow(GameObject* g) { detail::Dispatch::DestroyNow(g); }
+void ResetAll() { detail::Dispatch::ResetAll(); }
+void MoveToScene(GameObject* g, Scene* s) { detail::Dispatch::MoveToScene(g, s); }
+size_t UpdateListSize() { return detail::Dispatch::lists[0].size(); }
+void Broadcast(int what, bool flag) {
+  // Snapshot of live components: callbacks may create or destroy objects.
+  std::vector<Weak<Component>> live;
+  for (GameObject* g : AllObjects())
+    for (auto& c : g->components())
+      if (c->isActiveAndEnabled()) live.emplace_back(c.get());
+  for (auto& w : live) detail::Dispatch::Notify(w.Get(), what, flag);
+}
+}  // namespace LifecycleInternal
+
+// ---- Transform ---------------------------------------------------------------------------
+void Transform::Touch() { ++localVersion_; }
+uint64_t Transform::version() const { return localVersion_ + (parent_ ? parent_->version() : 0); }
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  Touch();
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+  localRotation_ = glm::normalize(q);
+  Touch();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+  localScale_ = s;
+  Touch();
+}
+glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(glm::quat(glm::radians(d))); }
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                glm::scale(glm::mat4(1.f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * m : m;
+}
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::position() const {
+  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.f)) : localPosition_;
+}
+void Transform::SetPosition(const glm::vec3& w) {
+  localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(w, 1.f)) : w;
+  Touch();
+}
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+void Transform::SetRotation(const glm::quat& w) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * w : w);
+  Touch();
+}
+glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(glm::quat(glm::radians(d))); }
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+  glm::vec3 dir = target - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  dir = glm::normalize(dir);
+  glm::vec3 up = worldUp;
+  if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+  // quatLookAt looks down -Z; our forward is +Z.
+  SetRotation(glm::quatLookAtRH(-dir, up));
+}
+glm::vec3 Transform::TransformPoint(const glm::vec3& l) const {
+  return glm::vec3(localToWorldMatrix() * glm::vec4(l, 1.f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& w) const {
+  return glm::vec3(worldToLocalMatrix() * glm::vec4(w, 1.f));
+}
+glm::vec3 Transform::TransformDirection(const glm::vec3& l) const { return rotation() * l; }
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(this)) {
+    Log::Errorf("cannot parent '{}' under its own descendant '{}'", owner_->name(), parent->owner_->name());
+    return;
+  }
+  glm::vec3 wp = position();
+  glm::quat wr = rotation();
+  glm::vec3 ws = lossyScale();
+  bool wasActive = owner_->activeInHierarchy();
+  if (parent_) {
+    auto& ch = parent_->children_;
+    ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
+  }
+  parent_ = parent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (parent_->owner_->scene() != owner_->scene())
+      LifecycleInternal::MoveToScene(owner_, parent_->owner_->scene());
+  }
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.f);
+    localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                            ps.z != 0 ? ws.z / ps.z : ws.z);
+  }
+  Touch();
+  bool isActive = owner_->activeInHierarchy();
+  if (wasActive != isActive) detail::Dispatch::Propagate(owner_, isActive, true);
+}
+
+Transform* Transform::Find(const std::string& name) const {
+  auto slash = name.find('/');
+  std::string head = name.substr(0, slash);
+  for (Transform* c : children_) {
+    if (c->owner_->name() == head) {
+      if (slash == std::string::npos) return c;
+      if (Transform* r = c->Find(name.substr(slash + 1))) return r;
+    }
+  }
+  return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& ch = parent_->children_;
+  return static_cast<int>(std::find(ch.begin(), ch.end(), this) - ch.begin());
+}
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& ch = parent_->children_;
+  ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
+  index = std::clamp(index, 0, static_cast<int>(ch.size()));
+  ch.insert(ch.begin() + index, this);
+}
+
+// ---- Component ---------------------------------------------------------------------------
+Component::Component() = default;
+Component::~Component() { RoutineScheduler::StopAll(this); }
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+const std::string& Component::name() const {
+  static const std::string empty;
+  return gameObject_ ? gameObject_->name() : empty;
+}
+bool Component::isActiveAndEnabled() const { return live_; }
+void Component::SetEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
+  if (e)
+    detail::Dispatch::Enter(this);
+  else
+    detail::Dispatch::Leave(this);
+}
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyQueued_) {
+    Log::Errorf("routine not started: '{}' is inactive", name());
+    return {};
+  }
+  return RoutineScheduler::Start(this, std::move(routine));
+}
+void Component::StopCoroutine(RoutineHandle h) { RoutineScheduler::Stop(h); }
+void Component::StopAllCoroutines() { RoutineScheduler::StopAll(this); }
+
+// ---- GameObject --------------------------------------------------------------------------
+GameObject::GameObject(std::string name, bool active)
+    : name_(std::move(name)), activeSelf_(active), transform_(this) {}
+
+GameObject::~GameObject() {
+  // Components go first, newest last added first, while the object still exists.
+  while (!components_.empty()) components_.pop_back();
+}
+
+namespace {
+GameObject* CreateIn(const std::string& name, Transform* parent, bool active) {
+  Scene* scene = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
+  GameObject* raw = detail::Dispatch::NewObject(name, active, scene);
+  if (parent) {
+    raw->transform()->SetParent(parent, false);
+  }
+  return raw;
+}
+}  // namespace
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) { return CreateIn(name, parent, true); }
+GameObject* GameObject::CreateInactive(const std::string& name, Transform* parent) {
+  return CreateIn(name, parent, false);
+}
+
+void GameObject::Destroy(GameObject* obj) {
+  if (!obj || obj->destroyQueued_) return;
+  std::vector<GameObject*> tree;
+  detail::Dispatch::CollectSubtree(obj, tree);
+  for (GameObject* g : tree) g->destroyQueued_ = true;
+  // Leave the dispatch lists now so nothing of it runs again this frame.
+  for (GameObject* g : tree)
+    for (auto& c : g->components_) detail::Dispatch::RemoveFromLists(c.get());
+  detail::Dispatch::destroyObjects.emplace_back(obj);
+}
+
+void GameObject::Destroy(Component* c) {
+  if (!c || c->destroyQueued_) return;
+  c->destroyQueued_ = true;
+  detail::Dispatch::RemoveFromLists(c);
+  detail::Dispatch::destroyComponents.emplace_back(c);
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+  for (GameObject* g : AllObjects())
+    if (!g->destroyQueued_ && g->name() == name && g->activeInHierarchy()) return g;
+  return nullptr;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject()->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active || destroyQueued_) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = active;
+  bool now = activeInHierarchy();
+  if (was != now) detail::Dispatch::Propagate(this, now, true);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  components_.push_back(std::move(c));
+  if (activeInHierarchy() && !destroyQueued_) detail::Dispatch::Enter(raw);
+}
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+  if (!prefab.build) {
+    Log::Error("instantiate: empty prefab");
+    return nullptr;
+  }
+  return prefab.build(parent);
+}
+
+std::vector<GameObject*> AllObjects() {
+  std::vector<GameObject*> out;
+  for (Scene* s : SceneManager::LoadedScenes()) {
+    auto v = s->AllObjects();
+    out.insert(out.end(), v.begin(), v.end());
+  }
+  return out;
+}
+
+// ---- Scene -------------------------------------------------------------------------------
+Scene::Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
+
+Scene::~Scene() {
+  // Roots are destroyed through the dispatcher so OnDisable/OnDestroy run.
+  while (!objects_.empty()) {
+    GameObject* root = nullptr;
+    for (auto& o : objects_)
+      if (!o->transform()->parent()) {
+        root = o.get();
+        break;
+      }
+    if (!root) root = objects_.front().get();
+    detail::Dispatch::DestroyNow(root);
+  }
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->transform()->parent()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Scene::AllObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (GameObject* r : GetRootGameObjects()) detail::Dispatch::CollectSubtree(r, out);
+  return out;
+}
+
+}  // namespace Engine
