@@ -79,9 +79,10 @@ void Frame(double realDelta) {
   h.endOfFrame.Invoke();
 }
 
-void Shutdown() {
+void Shutdown(const std::function<void()>& afterQuit) {
   LifecycleInternal::Broadcast(2, false);
   LifecycleInternal::FlushDestroyed();
+  if (afterQuit) afterQuit();
   SceneManager::Reset();
   RoutineScheduler::Clear();
 }

@@ -16,6 +16,7 @@
 //  10. end of frame: deferred destroys, scene switches, the end-of-frame hook (store commits)
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "Engine/Core/Event.h"
 
@@ -33,8 +34,9 @@ struct Hooks {
 Hooks& GetHooks();
 /// Runs one frame of `realDelta` seconds (headless: the simulated frame).
 void Frame(double realDelta);
-/// Sends OnApplicationQuit to every active component, then destroys every scene.
-void Shutdown();
+/// Sends OnApplicationQuit to every active component, runs `afterQuit` (the scenes are still
+/// there), then destroys every scene.
+void Shutdown(const std::function<void()>& afterQuit = {});
 /// Test aid: runs `frames` frames of `dt` seconds.
 void RunFrames(int frames, double dt = 1.0 / 60.0);
 }  // namespace Loop
