@@ -60,7 +60,7 @@ class LogEventManager : public Engine::Component {
   /// impdau_aoa_passed.
   void OnAOANumReach(int32_t numReach, const std::string& placement, int32_t levelId);
   void OnCallShowMrecAds(const std::string& placement);           // show_mrec_ads
-  void OnShowedMrecAds(const std::string& placement);             // show_mrec_ads (a shown MREC)
+  void OnShowedMrecAds(const std::string& placement);             // show_mrec_ads_sucess (the ad manager sends show_mrec_ads through OnCallShowMrecAds)
   void OnClickMrecAds(const std::string& placement);              // show_mrec_ads_click
   /// ClickBanner, no parameters.
   void OnBannerClick();
@@ -93,6 +93,7 @@ class LogEventManager : public Engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

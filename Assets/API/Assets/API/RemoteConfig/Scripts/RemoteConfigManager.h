@@ -129,4 +129,5 @@ class RemoteConfigManager : public Engine::Component {
 
   bool IsFetchComplete_ = false;
   bool started_ = false;
+  std::string adsKey_ = "test_android";  // the ad manager's settings key, taken when the defaults are set
 };
