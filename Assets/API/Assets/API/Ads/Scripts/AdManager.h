@@ -18,6 +18,12 @@
 // first-open flags are set at once, so the loading screen never waits for an app-open advertisement.
 //
 // The manager calls ServiceHub::AdNetwork()->Pump() once per frame from its Update.
+//
+// Life: Awake publishes Ins (a second copy destroys its root object) and survives scene changes.
+// The scene settings (androidSetting, androidIdSetting, ...) are read on the first frame (Start),
+// so a scene builder may fill them right after AddComponent. Start then picks the settings in
+// force ("AdsSetting", else the built-in record), reads the lifetime counts and starts the network.
+// The Android record is used on every platform but the other phone platform (desktop included).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -138,6 +144,7 @@ class AdManager : public Engine::Component {
   void OnApplicationFocus(bool focused) override;
 
  private:
+  Engine::Ads::IAdNetwork* Net() const;
   void InitAds();
   void OnSdkInitialized();
   void InitAttribution();
@@ -153,9 +160,9 @@ class AdManager : public Engine::Component {
   void LoadAppOpen();
   void LoadMREC();
   void ReportRevenue(const Engine::Ads::AdInfo& info);
-  void ApplySettingText(const std::string& text);
   void StoreSetting();
   int32_t PlayerLevel() const;
+  /// Runs `fn` on the next frame (through a routine of this component).
   void NextFrame(std::function<void()> fn);
 
   Engine::Routine WaitInitRemoveConfig();
@@ -165,6 +172,8 @@ class AdManager : public Engine::Component {
 
   Engine::Ads::IAdNetwork* network_ = nullptr;  // the network the events are bound to
   std::vector<std::function<void()>> unbind_;   // removes each callback bound to the network
-  bool rewardedRequested_ = false, fullRequested_ = false, mrecRequested_ = false, bannerRequested_ = false;
-  bool initRequested_ = false;
+  uint64_t fetchSubscription_ = 0;              // our callback in RemoteConfigManager::OnFetchComplete
+  bool isDuplicate_ = false;                    // a second copy, destroying itself
+  bool rewardedLoading_ = false, fullLoading_ = false, aoaLoading_ = false;  // a load is in flight
+  std::string curMrecPlacement_;                // placement of the last ShowMREC (for its click report)
 };
