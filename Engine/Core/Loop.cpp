@@ -7,6 +7,7 @@
 #include "Engine/Core/Routine.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Tween/Tween.h"
 
 namespace Engine {
 
@@ -69,6 +70,7 @@ void Frame(double realDelta) {
 
   LifecycleInternal::RunUpdate();
   RoutineScheduler::Step();
+  Tweens::Update();
   h.tweens.Invoke();
   LifecycleInternal::RunLateUpdate();
   h.render.Invoke();
@@ -146,6 +148,7 @@ Event<bool>& FocusChanged() { return App().focusChanged; }
 
 namespace Runtime {
 void Reset() {
+  Tweens::Reset();
   SceneManager::Reset();
   RoutineScheduler::Clear();
   LifecycleInternal::ResetAll();
