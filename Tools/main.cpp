@@ -1,1 +1,101 @@
-int main() { return 0; }
+// headroom — the game program: the desktop game, or the same game headless on simulated time.
+#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Cli.h"
+#include "Engine/Core/Clock.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Loop.h"
+#include "Engine/Core/MainThread.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Storage/PrefStore.h"
+#include "Scenes/GameBoot.h"
+#include "StateDump.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+extern "C" void OnStopSignal(int) { g_stop = 1; }
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr double kHeadlessDefaultSeconds = 60.0;
+
+int PrintPrefs(const Cli::Options& o) {
+  const auto dir = o.dataDir.empty() ? Engine::Application::DefaultDataPath() : std::filesystem::path(o.dataDir);
+  auto& store = Engine::PrefStore::Instance();
+  if (!store.Open(dir)) return 1;
+  std::printf("%s\n", Engine::Json::Dump(StateDump::Prefs(), 2).c_str());
+  store.Close();
+  return 0;
+}
+
+bool Finished(const Cli::Options& o, double limit) {
+  if (g_stop || Engine::Application::QuitRequested()) return true;
+  return limit > 0 && Engine::Time::GameTime() >= limit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Cli::Options o;
+  std::string error;
+  if (!Cli::Parse(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
+    std::fprintf(stderr, "headroom: %s\n", error.c_str());
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(Cli::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (o.printPrefs) return PrintPrefs(o);
+
+  Engine::Random::Seed(o.seed.value_or(1));
+  if (!o.clock.empty()) {
+    const auto start = Engine::Clock::ParseIso8601(o.clock);  // checked by Parse
+    Engine::Clock::Set(start->first, start->second);
+  }
+  Engine::Application::SetHeadless(o.headless);
+  // Headless runs are replayable: a frame waits for the background work it started.
+  Engine::MainThread::SetWaitForBackground(o.headless);
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  GameBoot::Options boot;
+  boot.dataDir = o.dataDir;
+  boot.remoteConfigUrl = o.remoteConfigUrl;
+  boot.ads = o.ads;
+  if (!GameBoot::Start(boot)) return 1;
+
+  const double limit = o.seconds.value_or(o.headless ? kHeadlessDefaultSeconds : 0.0);
+  if (o.headless) {
+    while (!Finished(o, limit)) Engine::Loop::Frame(kHeadlessFrame);
+  } else {
+    // Real time, paced by the game's target frame rate (the window client draws each frame).
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!Finished(o, limit)) {
+      const int fps = Engine::Application::TargetFrameRate();
+      const auto frameLength = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
+      std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
+      const auto now = Clock::now();
+      Engine::Loop::Frame(std::chrono::duration<double>(now - last).count());
+      last = now;
+    }
+  }
+
+  int code = 0;
+  GameBoot::Stop([&] {
+    if (o.dumpState.empty()) return;
+    std::string why;
+    if (!StateDump::Write(StateDump::Capture(), o.dumpState, why)) {
+      Engine::Log::Error(why);
+      code = 1;
+    }
+  });
+  return code;
+}

@@ -1,0 +1,128 @@
+#include "Scenes/GameBoot.h"
+
+#include <memory>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Loop.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Services/Analytics.h"
+#include "Engine/Services/Attribution.h"
+#include "Engine/Services/CrashReporter.h"
+#include "Engine/Services/HouseAdNetwork.h"
+#include "Engine/Services/RemoteConfigService.h"
+#include "Engine/Services/ScriptedAdNetwork.h"
+#include "Engine/Storage/PrefStore.h"
+#include "Scenes/GameScene.h"
+#include "Scenes/LoadingScene.h"
+#include "ServiceHub.h"
+
+namespace GameBoot {
+namespace {
+
+struct BootState {
+  bool started = false;
+  Engine::Event<>::Id endOfFrame = 0;
+  Engine::Event<bool>::Id pause = 0, focus = 0;
+};
+BootState& State() {
+  static BootState s;
+  return s;
+}
+
+std::unique_ptr<Engine::Ads::IAdNetwork> MakeNetwork(AdsMode mode, const std::filesystem::path& dataFiles) {
+  switch (mode) {
+    case AdsMode::House: return std::make_unique<Engine::Ads::HouseAdNetwork>((dataFiles / "ads_house.json").string());
+    case AdsMode::ScriptedSuccess: return Engine::Ads::ScriptedAdNetwork::AllSucceed();
+    case AdsMode::ScriptedFail: return Engine::Ads::ScriptedAdNetwork::AllFail();
+    case AdsMode::None: return nullptr;
+  }
+  return nullptr;
+}
+
+// The store writes on its own a moment after a change; leaving the app (pause, lost focus)
+// writes at once, as the phone may end a paused app without warning.
+void SaveNow() { Engine::PrefStore::Instance().Save(); }
+
+}  // namespace
+
+bool ParseAdsMode(const std::string& text, AdsMode& out) {
+  if (text == "house") out = AdsMode::House;
+  else if (text == "scripted-success") out = AdsMode::ScriptedSuccess;
+  else if (text == "scripted-fail") out = AdsMode::ScriptedFail;
+  else if (text == "none") out = AdsMode::None;
+  else return false;
+  return true;
+}
+
+std::filesystem::path DataFiles() { return Engine::Application::DataFilesPath(); }
+
+bool Start(const Options& options) {
+  if (State().started) Stop();
+  if (!options.dataFilesDir.empty()) Engine::Application::SetDataFilesPath(options.dataFilesDir);
+  const auto files = DataFiles();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(files, ec)) {
+    Engine::Log::Errorf("boot: the game's content folder {} does not exist", files.string());
+    return false;
+  }
+  const auto dataDir = options.dataDir.empty() ? Engine::Application::DefaultDataPath() : options.dataDir;
+  std::filesystem::create_directories(dataDir, ec);
+  if (!std::filesystem::is_directory(dataDir, ec)) {
+    Engine::Log::Errorf("boot: cannot use the data folder {}", dataDir.string());
+    return false;
+  }
+  Engine::Application::SetPersistentDataPath(dataDir);
+
+  std::string error;
+  if (!LoadingScene::Register(files, error) || !GameScene::Register(files, error)) {
+    Engine::Log::Errorf("boot: {}", error);
+    return false;
+  }
+  if (!Engine::PrefStore::Instance().Open(dataDir)) return false;  // the store has said why
+
+  Engine::Analytics::Sink::Instance().Open(dataDir);
+  Engine::CrashReporter::Install(dataDir);
+
+  Engine::RemoteConfig::Options rc;
+  rc.url = options.remoteConfigUrl.empty()
+               ? "file://" + std::filesystem::absolute(files / "remote_config_bundled.json").string()
+               : options.remoteConfigUrl;
+  rc.dataDir = dataDir;
+  rc.timeoutSeconds = options.remoteConfigTimeout;
+  ServiceHub::SetRemoteConfig(std::make_unique<Engine::RemoteConfig::Service>(rc));
+  ServiceHub::SetAdNetwork(MakeNetwork(options.ads, files));
+
+  auto& s = State();
+  s.endOfFrame = Engine::Loop::GetHooks().endOfFrame.Add([] { Engine::PrefStore::Instance().Pump(); });
+  s.pause = Engine::Application::PauseChanged().Add([](bool paused) {
+    if (paused) SaveNow();
+  });
+  s.focus = Engine::Application::FocusChanged().Add([](bool focused) {
+    if (!focused) SaveNow();
+  });
+  s.started = true;
+  Engine::SceneManager::LoadScene(LoadingScene::kBuildIndex);
+  return true;
+}
+
+void Stop(const std::function<void()>& afterQuit) {
+  auto& s = State();
+  if (!s.started) {
+    if (afterQuit) afterQuit();
+    return;
+  }
+  Engine::Loop::Shutdown(afterQuit);
+  auto& store = Engine::PrefStore::Instance();
+  store.Save();
+  store.Close();
+  Engine::Loop::GetHooks().endOfFrame.Remove(s.endOfFrame);
+  Engine::Application::PauseChanged().Remove(s.pause);
+  Engine::Application::FocusChanged().Remove(s.focus);
+  ServiceHub::Reset();
+  Engine::Attribution::Service::Instance().Stop();
+  Engine::Analytics::Sink::Instance().Close();
+  Engine::CrashReporter::Uninstall();
+  s = BootState{};
+}
+
+}  // namespace GameBoot

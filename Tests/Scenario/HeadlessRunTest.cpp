@@ -1,0 +1,166 @@
+// Whole-program runs: the headless game started the way a player's device starts it, read back
+// through its state dump and its save store.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // standard output
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+RunResult Headroom(const std::string& args) {
+  RunResult run;
+  std::string cmd = std::string(HEADROOM_BINARY) + " " + args + " 2>/dev/null";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return run;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
+  int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+nlohmann::json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
+}
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("headroom-run-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string DataDir(const std::string& name = "data") const { return Quote((dir_ / name).string()); }
+  fs::path dir_;
+};
+
+TEST_F(HeadlessRun, FirstStartReachesTheGameSceneWithEveryStoredDefault) {
+  const fs::path dump = dir_ / "s.json";
+  RunResult run = Headroom("--headless --seconds 10 --data-dir " + DataDir() + " --dump-state " + Quote(dump.string()));
+  ASSERT_EQ(run.exitCode, 0);
+  nlohmann::json s = ReadJson(dump);
+  ASSERT_TRUE(s.is_object());
+  EXPECT_EQ(s["scene"], "game");
+  EXPECT_EQ(s["money"], 1500);
+  EXPECT_EQ(s["remoteConfig"]["fetchComplete"], true);
+  ASSERT_EQ(s["remoteConfig"]["entries"].size(), 37u);
+  EXPECT_EQ(s["ads"]["inited"], true);
+  EXPECT_GE(s["frame"].get<int64_t>(), 600);
+  EXPECT_GT(s["analytics"]["sent"].get<int64_t>(), 0);
+  EXPECT_EQ(s["analytics"]["held"], 0);
+
+  RunResult prefs = Headroom("--print-prefs --data-dir " + DataDir());
+  ASSERT_EQ(prefs.exitCode, 0);
+  nlohmann::json p = nlohmann::json::parse(prefs.output, nullptr, false);
+  ASSERT_TRUE(p.is_object()) << prefs.output;
+  EXPECT_TRUE(p.contains("LAST_TIME"));
+  EXPECT_TRUE(p.contains("AdsSetting"));
+  int cached = 0;
+  for (auto it = p.begin(); it != p.end(); ++it)
+    if (it.key().rfind("RemoteConfigData_", 0) == 0) ++cached;
+  EXPECT_EQ(cached, 37);
+}
+
+TEST_F(HeadlessRun, UnreachableConfigurationStillReachesTheGameScene) {
+  const fs::path dump = dir_ / "s.json";
+  // Port 9 (discard) on loopback: nothing listens there on a test machine.
+  RunResult run = Headroom("--headless --seconds 12 --remote-config http://127.0.0.1:9/config.json --data-dir " +
+                     DataDir() + " --dump-state " + Quote(dump.string()));
+  ASSERT_EQ(run.exitCode, 0);
+  nlohmann::json s = ReadJson(dump);
+  EXPECT_EQ(s["scene"], "game");
+  // A failed fetch still completes, with this device's defaults.
+  EXPECT_EQ(s["remoteConfig"]["fetchComplete"], true);
+  EXPECT_EQ(s["remoteConfig"]["entries"].size(), 37u);
+}
+
+TEST_F(HeadlessRun, SameSeedAndClockGiveTheSameRun) {
+  const std::string common = " --headless --seconds 8 --seed 7 --clock 2026-03-04T05:06:07Z";
+  ASSERT_EQ(Headroom(common + " --data-dir " + DataDir("a") + " --dump-state " + Quote((dir_ / "a.json").string()))
+                .exitCode,
+            0);
+  ASSERT_EQ(Headroom(common + " --data-dir " + DataDir("b") + " --dump-state " + Quote((dir_ / "b.json").string()))
+                .exitCode,
+            0);
+  nlohmann::json a = ReadJson(dir_ / "a.json"), b = ReadJson(dir_ / "b.json");
+  ASSERT_TRUE(a.is_object());
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(HeadlessRun, KilledRunKeepsWhatWasWrittenBeforeTheLastSecond) {
+  const std::string data = (dir_ / "data").string();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    execl(HEADROOM_BINARY, HEADROOM_BINARY, "--headless", "--seconds", "1000000", "--data-dir", data.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The configuration arrives within the first game seconds (a few wall milliseconds); give the
+  // run well over a second of wall time after that before killing it.
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  RunResult prefs = Headroom("--print-prefs --data-dir " + Quote(data));
+  ASSERT_EQ(prefs.exitCode, 0);
+  nlohmann::json p = nlohmann::json::parse(prefs.output, nullptr, false);
+  ASSERT_TRUE(p.is_object());
+  EXPECT_TRUE(p.contains("AdsSetting"));
+  int cached = 0;
+  for (auto it = p.begin(); it != p.end(); ++it)
+    if (it.key().rfind("RemoteConfigData_", 0) == 0) ++cached;
+  EXPECT_EQ(cached, 37);
+}
+
+TEST_F(HeadlessRun, BadArgumentIsOneLineAndExitCodeTwo) {
+  std::string cmd = std::string(HEADROOM_BINARY) + " --seconds nope 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buf[512];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+  EXPECT_NE(out.find("nope"), std::string::npos);
+}
+}  // namespace

@@ -1,0 +1,135 @@
+#include "Cli.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+
+#include "Engine/Core/Clock.h"
+
+namespace Cli {
+namespace {
+
+bool ParseSeconds(const std::string& text, double& out, std::string& error) {
+  double v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) {
+    error = fmt::format("--seconds: '{}' is not a number of seconds", text);
+    return false;
+  }
+  if (v <= 0) {
+    error = fmt::format("--seconds: {} must be positive", text);
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+bool ParseSeed(const std::string& text, uint64_t& out, std::string& error) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  if (text.empty() || ec != std::errc() || ptr != end) {
+    error = fmt::format("--seed: '{}' is not a whole number from 0 to 18446744073709551615", text);
+    return false;
+  }
+  return true;
+}
+
+bool CheckUrl(const std::string& url, std::string& error) {
+  for (const char* scheme : {"http://", "https://", "file://"}) {
+    const std::string s = scheme;
+    if (url.rfind(s, 0) == 0 && url.size() > s.size()) return true;
+  }
+  error = fmt::format("--remote-config: '{}' is not an http://, https:// or file:// address", url);
+  return false;
+}
+
+}  // namespace
+
+bool Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
+  Options o;  // filled aside, so a bad argument leaves `out` as it was
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) {
+        error = fmt::format("{} needs a value (see --help)", a);
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--print-prefs") {
+      o.printPrefs = true;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!value(v) || !ParseSeconds(v, s, error)) return false;
+      o.seconds = s;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--data-dir: the folder name is empty";
+        return false;
+      }
+      o.dataDir = v;
+    } else if (a == "--seed") {
+      uint64_t seed = 0;
+      if (!value(v) || !ParseSeed(v, seed, error)) return false;
+      o.seed = seed;
+    } else if (a == "--clock") {
+      if (!value(v)) return false;
+      if (!Engine::Clock::ParseIso8601(v)) {
+        error = fmt::format("--clock: '{}' is not an ISO-8601 instant (e.g. 2026-01-02T08:00:00+07:00)", v);
+        return false;
+      }
+      o.clock = v;
+    } else if (a == "--remote-config") {
+      if (!value(v) || !CheckUrl(v, error)) return false;
+      o.remoteConfigUrl = v;
+    } else if (a == "--ads") {
+      if (!value(v)) return false;
+      if (!GameBoot::ParseAdsMode(v, o.ads)) {
+        error = fmt::format("--ads: '{}' is not one of house, scripted-success, scripted-fail, none", v);
+        return false;
+      }
+    } else if (a == "--dump-state") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--dump-state: the file name is empty";
+        return false;
+      }
+      o.dumpState = v;
+    } else {
+      error = fmt::format("unknown argument '{}' (see --help)", a);
+      return false;
+    }
+  }
+  out = std::move(o);
+  return true;
+}
+
+std::string Usage() {
+  return R"(headroom [options]
+  --headless             run without window and sound, on simulated time (1/60 s per frame)
+  --seconds S            game seconds to run, then quit as the application would
+                         (headless default 60; windowed: until interrupted)
+  --data-dir DIR         save store, analytics, configuration cache and crash reports
+                         (default $XDG_DATA_HOME/headroom or ~/.local/share/headroom)
+  --seed N               seed of the game's random source (default 1)
+  --clock ISO-8601       the device clock starts there (e.g. 2026-01-02T08:00:00+07:00)
+                         and advances with game time
+  --remote-config URL    http://, https:// or file:// address of the configuration answer
+                         (default: Assets/Data/remote_config_bundled.json)
+  --ads MODE             house | scripted-success | scripted-fail | none (default house)
+  --dump-state FILE      write the state dump (JSON) to FILE at exit
+  --print-prefs          print every stored key with its type and value as JSON, then exit
+  --help                 this text
+)";
+}
+
+}  // namespace Cli

@@ -1,0 +1,32 @@
+#pragma once
+// The command line of `headroom`. Parse() never exits or prints: it fills Options or gives one
+// error line, and main decides.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Scenes/GameBoot.h"
+
+namespace Cli {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool printPrefs = false;
+  std::optional<double> seconds;  // game seconds to run before quitting
+  std::string dataDir;            // empty: the default data folder
+  std::optional<uint64_t> seed;
+  std::string clock;              // ISO-8601 start of the device clock; empty: the system clock
+  std::string remoteConfigUrl;    // empty: the bundled answer
+  GameBoot::AdsMode ads = GameBoot::AdsMode::House;
+  std::string dumpState;          // file to write the state dump to at exit
+};
+
+/// Parses argv[1..]. Returns false with a one-line message in `error` on a bad argument.
+bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
+
+/// The --help text.
+std::string Usage();
+
+}  // namespace Cli
