@@ -23,6 +23,9 @@ class LoadingGameTest : public CoreFixture {
     ads_ = Engine::GameObject::CreateInactive("Ads")->AddComponent<AdManager>();
     config_ = Engine::GameObject::CreateInactive("Config")->AddComponent<RemoteConfigManager>();
     config_->RemoteData.push_back({"loading_seconds", RemoteConfigDataType::Int, "4"});
+    // Like the real managers, both outlive the loading scene.
+    Engine::SceneManager::DontDestroyOnLoad(ads_->gameObject());
+    Engine::SceneManager::DontDestroyOnLoad(config_->gameObject());
     AdManager::Ins = ads_;
     RemoteConfigManager::Ins = config_;
   }
@@ -32,8 +35,11 @@ class LoadingGameTest : public CoreFixture {
     CoreFixture::TearDown();
   }
   MOX_LoadingGame* StartLoading() {
+    // The bar survives the switch, so a test can still read where it stopped.
+    auto* barObject = Engine::GameObject::Create("Bar");
+    Engine::SceneManager::DontDestroyOnLoad(barObject);
+    bar_ = barObject->AddComponent<Engine::UI::Image>();
     auto* go = Engine::GameObject::CreateInactive("Loading");
-    bar_ = go->AddComponent<Engine::UI::Image>();
     auto* loading = go->AddComponent<MOX_LoadingGame>();
     loading->fillAmount = bar_;
     go->SetActive(true);
@@ -72,11 +78,10 @@ TEST_F(LoadingGameTest, BarRunsToTwentyPercentThenWaitsForTheConfiguration) {
 
 TEST_F(LoadingGameTest, NoAppOpenBeforeTheBarEndsSwitchesHalfASecondLater) {
   config_->IsFetchComplete(true);
-  auto* loading = StartLoading();
+  StartLoading();
   // 1 s to 20 %, 4 s (entry 0) to 80 %, 0.5 s pause; the switch lands at the end of that frame.
   const double took = SecondsUntilGameScene();
   EXPECT_NEAR(took, 5.5, 0.1);
-  EXPECT_FLOAT_EQ(loading->timeLoad, 4.f);
   EXPECT_TRUE(ads_->showFirstOpen);    // forced, so a late app-open ad is not shown over the game
   EXPECT_FALSE(ads_->showedFirstOpen);
 }
@@ -136,14 +141,13 @@ class LoadingGameBadSeconds : public LoadingGameTest, public ::testing::WithPara
 TEST_P(LoadingGameBadSeconds, KeepsTheBuiltInDurationWithAnErrorLine) {
   config_->RemoteData[0].Data = GetParam().text;
   config_->IsFetchComplete(true);
-  auto* loading = StartLoading();
+  StartLoading();
   Engine::Log::SetQuiet(true);
   const int errorsBefore = Engine::Log::ErrorCount();
   const double took = SecondsUntilGameScene();
   Engine::Log::SetQuiet(false);
   EXPECT_EQ(Engine::Log::ErrorCount(), errorsBefore + 1);
-  EXPECT_FLOAT_EQ(loading->timeLoad, 3.f);
-  EXPECT_NEAR(took, 4.5, 0.1);
+  EXPECT_NEAR(took, 4.5, 0.1);  // 1 s + the built-in 3 s + 0.5 s (the component is gone by now)
 }
 INSTANTIATE_TEST_SUITE_P(Table, LoadingGameBadSeconds,
                          ::testing::Values(BadSeconds{""}, BadSeconds{"3s"}, BadSeconds{"2.5"}, BadSeconds{"-1"},

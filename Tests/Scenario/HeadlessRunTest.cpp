@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -50,6 +51,24 @@ nlohmann::json ReadJson(const fs::path& file) {
   return nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
 }
 
+// The cache keys a run with the bundled answer must leave: one per entry the answer delivers
+// (values the service only had as defaults are not cached).
+std::set<std::string> DeliveredCacheKeys() {
+  const fs::path data = fs::path(HEADROOM_SOURCE_DIR) / "Assets" / "Data";
+  nlohmann::json entries = ReadJson(data / "remote_config.json"), answer = ReadJson(data / "remote_config_bundled.json");
+  std::set<std::string> keys;
+  for (const auto& e : entries["entries"])
+    if (answer.contains(e["key"].get<std::string>())) keys.insert("RemoteConfigData_" + e["key"].get<std::string>());
+  return keys;
+}
+
+std::set<std::string> CachedKeys(const nlohmann::json& prefs) {
+  std::set<std::string> keys;
+  for (auto it = prefs.begin(); it != prefs.end(); ++it)
+    if (it.key().rfind("RemoteConfigData_", 0) == 0) keys.insert(it.key());
+  return keys;
+}
+
 class HeadlessRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,10 +104,9 @@ TEST_F(HeadlessRun, FirstStartReachesTheGameSceneWithEveryStoredDefault) {
   ASSERT_TRUE(p.is_object()) << prefs.output;
   EXPECT_TRUE(p.contains("LAST_TIME"));
   EXPECT_TRUE(p.contains("AdsSetting"));
-  int cached = 0;
-  for (auto it = p.begin(); it != p.end(); ++it)
-    if (it.key().rfind("RemoteConfigData_", 0) == 0) ++cached;
-  EXPECT_EQ(cached, 37);
+  const auto delivered = DeliveredCacheKeys();
+  ASSERT_FALSE(delivered.empty());
+  EXPECT_EQ(CachedKeys(p), delivered);
 }
 
 TEST_F(HeadlessRun, UnreachableConfigurationStillReachesTheGameScene) {
@@ -142,10 +160,9 @@ TEST_F(HeadlessRun, KilledRunKeepsWhatWasWrittenBeforeTheLastSecond) {
   nlohmann::json p = nlohmann::json::parse(prefs.output, nullptr, false);
   ASSERT_TRUE(p.is_object());
   EXPECT_TRUE(p.contains("AdsSetting"));
-  int cached = 0;
-  for (auto it = p.begin(); it != p.end(); ++it)
-    if (it.key().rfind("RemoteConfigData_", 0) == 0) ++cached;
-  EXPECT_EQ(cached, 37);
+  const auto delivered = DeliveredCacheKeys();
+  ASSERT_FALSE(delivered.empty());
+  EXPECT_EQ(CachedKeys(p), delivered);
 }
 
 TEST_F(HeadlessRun, BadArgumentIsOneLineAndExitCodeTwo) {

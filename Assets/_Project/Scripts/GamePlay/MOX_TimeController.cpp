@@ -1,6 +1,8 @@
 #include "GamePlay/MOX_TimeController.h"
 
-void MOX_TimeController::OnEnable() { StartCoroutine(Ie_Tick()); }
+void MOX_TimeController::OnEnable() { tick_ = StartCoroutine(Ie_Tick()); }
+
+void MOX_TimeController::OnDisable() { StopCoroutine(tick_); }
 
 Engine::Routine MOX_TimeController::Ie_Tick() {
   for (;;) {

@@ -12,7 +12,11 @@ class MOX_TimeController : public Engine::Component {
 
  protected:
   void OnEnable() override;
+  // A disabled component keeps its routines in this engine, so the tick is stopped here; else a
+  // disable and enable would run two ticks.
+  void OnDisable() override;
 
  private:
   Engine::Routine Ie_Tick();
+  Engine::RoutineHandle tick_;
 };

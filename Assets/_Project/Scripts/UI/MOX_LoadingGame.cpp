@@ -89,7 +89,10 @@ Engine::Routine MOX_LoadingGame::LoadYourAsyncScene() {
                   });
   // A tween refused (bad duration) never calls back: the phase is over at once.
   if (!barTween_.IsActive()) state->isLoaded = true;
-  co_await Engine::WaitUntil{[state] { return state->isLoaded; }};
+  // The predicate captures a plain pointer: g++ 12 may destroy captures of a co_await temporary
+  // twice, and `state` outlives this wait anyway.
+  const LoadingState* loading = state.get();
+  co_await Engine::WaitUntil{[loading] { return loading->isLoaded; }};
 
   // 4. An app-open ad started before the bar ended gets the time to close.
   if (AdManager::Ins && AdManager::Ins->showFirstOpen && state->loadedFirstOpen) {
