@@ -21,9 +21,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kComponents = 10000;
 int64_t gSink = 0;
 
+// Both bodies stay out of line, so the plain loop pays a real virtual call per element (the
+// compiler would otherwise fold the whole loop into one addition).
 class Ticker : public Engine::Component {
  protected:
-  void Update() override { ++gSink; }
+  __attribute__((noinline)) void Update() override { benchmark::DoNotOptimize(++gSink); }
 };
 
 struct PlainBase {
@@ -31,7 +33,7 @@ struct PlainBase {
   virtual void Update() = 0;
 };
 struct PlainTicker : PlainBase {
-  void Update() override { ++gSink; }
+  __attribute__((noinline)) void Update() override { benchmark::DoNotOptimize(++gSink); }
 };
 
 void BuildScene(int components, const std::function<void(Engine::GameObject*)>& add) {
@@ -55,7 +57,10 @@ void BM_FrameDispatch10k(benchmark::State& state) {
     auto t0 = Clock::now();
     Engine::Loop::Frame(1.0 / 60.0);
     auto t1 = Clock::now();
-    for (auto& p : plain) p->Update();
+    for (auto& p : plain) {
+      benchmark::DoNotOptimize(p.get());
+      p->Update();
+    }
     auto t2 = Clock::now();
     frames += t1 - t0;
     loops += t2 - t1;
