@@ -1,0 +1,22 @@
+#pragma once
+// MOX_GearShopZone — standing in it for its delay opens the gear shop; leaving closes it.
+#include "Engine/Core/Object.h"
+#include "Event/MOX_InGameEvent.h"
+#include "Event/RZEventListener.h"
+
+class MOX_GearShopController;
+
+class MOX_GearShopZone : public Engine::Component, public RZEventListener<MOX_InGameEvent> {
+ public:
+  MOX_GearShopController* gearPopup = nullptr;  // scene
+  float timeDelay = 0.f;                         // entry 16 once the configuration has answered
+  bool isContact = false;
+
+  void OnRZEvent(const MOX_InGameEvent& eventType) override;
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+  void OnTriggerEnter(Engine::Collider* other) override;
+  void OnTriggerExit(Engine::Collider* other) override;
+};
