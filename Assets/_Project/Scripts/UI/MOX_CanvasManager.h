@@ -1,0 +1,28 @@
+#pragma once
+// MOX_CanvasManager — the game scene's HUD hub (scene singleton). For now it holds what the world
+// needs: the wallet display (`moneyUI`), the loading overlay the map hides when it is ready
+// (`Loading`), the zone loading ring (`delayEffectInZone`) and the reward-failed notice (ShowRwFail).
+// Popups, boosters and the camera switch join it with the HUD.
+#include "Engine/Core/Object.h"
+#include "GamePlay/MOX_Singleton.h"
+
+class MOX_MoneyUI;
+class MOX_DelayEffectInZone;
+
+class MOX_CanvasManager : public MOX_Singleton<MOX_CanvasManager> {
+ public:
+  MOX_MoneyUI* moneyUI = nullptr;                      // scene: the wallet display
+  Engine::GameObject* showRWFailGO = nullptr;          // scene: the reward-failed notice
+  Engine::GameObject* Loading = nullptr;               // scene: the game scene's loading overlay
+  MOX_DelayEffectInZone* delayEffectInZone = nullptr;  // scene: the zone loading ring
+
+  /// Shows the reward-failed notice: grow over 0.5 s, stay 3 s, shrink over 0.5 s. A call while the
+  /// notice plays is ignored.
+  void ShowRwFail();
+  /// True while the reward-failed notice plays.
+  bool IsShowingRwFail() const { return isShowRwFail; }
+
+ private:
+  Engine::Routine IeShowRwFail();
+  bool isShowRwFail = false;
+};
