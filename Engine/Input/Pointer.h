@@ -2,8 +2,9 @@
 // Engine::Pointer — the primary pointer (first finger, or the mouse's left button) as the game
 // reads it: its screen position in pixels (origin bottom-left) and whether it went down, is held
 // or went up in the current frame. The desktop backend and headless tools feed it through
-// Pointer::Control; "this frame" is the frame whose Time::FrameCount() was current when the press
-// was fed (a press fed between frames counts for the next frame).
+// Pointer::Control. A press or release counts for the next frame to begin (Time::FrameCount() + 1
+// at the moment it is fed), so a press fed between frames, or by a script during a frame, is seen
+// by every physics step and update of the following frame, and only of that frame.
 #include <cstdint>
 
 #include <glm/glm.hpp>
