@@ -28,7 +28,6 @@
 
 class MOX_BasePutBrainrot;
 class MOX_Brainrot;
-class MOX_WorldRotationInteractive;
 namespace Engine::UI {
 class WorldText;
 }
@@ -51,7 +50,7 @@ class MOX_BaseManager : public Engine::Component {
   std::vector<int32_t> listBasePutUnlocked;                     // state per slot: 1 unlocked, 2 locked
   int64_t totalProfitPerSecond = 0;                             // player's base: sum of yields
   Engine::UI::WorldText* factoryNameText = nullptr;             // scene: owner's name over the base
-  MOX_WorldRotationInteractive* iconBase = nullptr;             // scene: the base's marker (may be none)
+  Engine::GameObject* iconBase = nullptr;                       // scene: the base's marker (may be none)
   std::vector<Engine::GameObject*> objectsTurnOffIsBot;         // scene: shown only on the player's base
   std::vector<Engine::GameObject*> objectTurnOnIsBot;           // scene: shown only on bots' bases
   bool isGetDataBasePut = false;                                // slot states loaded
@@ -102,10 +101,20 @@ class MOX_BaseManager : public Engine::Component {
   bool CheckBaseUnlockFull() const;
   const std::vector<MOX_BasePutBrainrot*>& ListBasePutBrainrotUnlock() const { return listBasePutBrainrotUnlock; }
 
+  // ---- used by the slots ---------------------------------------------------------------------------
+  /// A slot of this base was unlocked: state 1 stored, the slot joins the unlocked list, leaves the
+  /// full list and gets the base's multiplier.
+  void MarkUnlocked(MOX_BasePutBrainrot* slot, int32_t index);
+  /// The analytics line of a slot unlocked by advertisement.
+  void LogUnlockByAd(int32_t index);
+
  protected:
   void Start() override;
 
  private:
   Engine::Routine IEWaitSetDefaultData();
   void RestoreBrainrots();
+  // Yield added to the total for each slot index, so re-recording an upgraded shared record moves
+  // the total by the difference.
+  std::vector<int64_t> contribution_;
 };

@@ -68,10 +68,14 @@ class MOX_BasePutBrainrot : public Engine::Component {
 
  protected:
   void Start() override;
+  // Deactivating the slot ends the entry guard's routine; the guard must not stay up.
+  void OnDisable() override { isDelayTrigger = false; }
   void OnTriggerEnter(Engine::Collider* other) override;
 
  private:
   Engine::Routine IEDelayTrigger();
   MOX_PlayerProcessing* Player();
+  /// A unit of this slot stands on it (a unit returned to the pool does not count).
+  bool HasUnit() const;
   void Unlock();
 };

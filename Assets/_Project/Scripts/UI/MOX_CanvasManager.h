@@ -22,6 +22,10 @@ class MOX_CanvasManager : public MOX_Singleton<MOX_CanvasManager> {
   /// True while the reward-failed notice plays.
   bool IsShowingRwFail() const { return isShowRwFail; }
 
+ protected:
+  // Deactivating the HUD ends the notice's routine; the next call may show it again.
+  void OnDisable() override { isShowRwFail = false; }
+
  private:
   Engine::Routine IeShowRwFail();
   bool isShowRwFail = false;

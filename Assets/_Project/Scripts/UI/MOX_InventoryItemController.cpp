@@ -1,0 +1,189 @@
+#include "UI/MOX_InventoryItemController.h"
+
+#include <algorithm>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Storage/Json.h"
+#include "GamePlay/MOX_GameManager.h"
+#include "GamePlay/MOX_PoolManager.h"
+#include "Player/MOX_PlayerProcessing.h"
+#include "RemoteConfig/Scripts/RemoteConfigManager.h"
+#include "SupportChange/MOX_SavePref.h"
+#include "UI/Item/MOX_ItemInventory.h"
+
+namespace {
+constexpr int kEntryBrainrotItems = 4;
+constexpr int kEntryGearItems = 5;
+
+bool IsGear(MOX_ItemType t) { return t != MOX_ItemType::brainrot; }
+
+void ParseTemplates(const std::string& text, MOX_ListItemPriorities& out, const char* what) {
+  if (text.empty()) return;
+  std::string why;
+  MOX_ListItemPriorities parsed;
+  if (!Engine::Json::Read(text, parsed, &why)) {
+    Engine::Log::Errorf("inventory: the {} templates do not parse: {}", what, why);
+    return;
+  }
+  out = std::move(parsed);
+}
+}  // namespace
+
+void MOX_InventoryItemController::Start() {
+  StartCoroutine(IEWaitGetData());
+  for (MOX_ItemType t : {MOX_ItemType::brainrot, MOX_ItemType::handAttack, MOX_ItemType::springSpeed})
+    itemTypeCur[t] = nullptr;
+  auto stored = MOX_SavePref::GetDataItemInventoryOwned();
+  if (stored && !stored->_list.empty()) {
+    dataItemsInventoryOwned = *stored;
+    for (const MOX_ItemData& record : dataItemsInventoryOwned._list) {
+      MOX_ItemInventory* entry = NewEntry(record);
+      listItemInventory.push_back(entry);
+      if (!entry) continue;
+      if (IsGear(record._type))
+        itemTypeCur[record._type] = entry;
+      else
+        listItemBrainrotInventory.push_back(entry);
+    }
+  } else {
+    dataItemsInventoryOwned = MOX_DataItemList{};
+  }
+}
+
+Engine::Routine MOX_InventoryItemController::IEWaitGetData() {
+  LoadTemplates();
+  co_await Engine::NextFrame{};
+  isGetDataRemote = true;
+}
+
+void MOX_InventoryItemController::LoadTemplates() {
+  std::string text;
+  if (RemoteConfigManager::TryGetString(kEntryBrainrotItems, text)) dataItemBrainrotStr = text;
+  if (RemoteConfigManager::TryGetString(kEntryGearItems, text)) dataItemGearStr = text;
+  ParseTemplates(dataItemBrainrotStr, dataItemBrainrot, "brainrot");
+  ParseTemplates(dataItemGearStr, dataItemGear, "gear");
+}
+
+MOX_ItemData MOX_InventoryItemController::BrainrotTemplate(int32_t idBrainrot) const {
+  if (idBrainrot >= 0 && static_cast<size_t>(idBrainrot) < dataItemBrainrot.priorities.size())
+    return dataItemBrainrot.priorities[static_cast<size_t>(idBrainrot)].data;
+  Engine::Log::Errorf("inventory: no brainrot item template for id {}", idBrainrot);
+  return MOX_ItemData(MOX_ItemType::brainrot, idBrainrot, idBrainrot, 0, nullptr);
+}
+
+MOX_ItemInventory* MOX_InventoryItemController::NewEntry(const MOX_ItemData& data) {
+  MOX_ItemInventory* entry = nullptr;
+  if (MOX_PoolManager::Ins && MOX_PoolManager::Ins->itemInventoryTemplate) {
+    entry = MOX_PoolManager::Ins->GetItemInventory<MOX_ItemInventory>();
+  }
+  if (!entry) {
+    auto* go = Engine::GameObject::Create("ItemInventory", transform());
+    entry = go->AddComponent<MOX_ItemInventory>();
+  }
+  entry->Setup(data, this);
+  entry->interactable = true;
+  entry->gameObject()->SetActive(true);
+  entry->transform()->SetSiblingIndex(entry->transform()->parent() ? entry->transform()->parent()->childCount() - 1 : 0);
+  return entry;
+}
+
+void MOX_InventoryItemController::Save() const { MOX_SavePref::SetDataItemInventoryOwned(dataItemsInventoryOwned); }
+
+void MOX_InventoryItemController::AddItem(const MOX_ItemData& data, bool isSwitchUse) {
+  const MOX_ItemData copy = data;
+  MOX_ItemInventory* slot = GetItemTypeCur(copy._type);
+  if (IsGear(copy._type) && slot) {
+    auto it = std::find(listItemInventory.begin(), listItemInventory.end(), slot);
+    if (it != listItemInventory.end()) {
+      dataItemsInventoryOwned._list[static_cast<size_t>(it - listItemInventory.begin())] = copy;
+    } else {
+      dataItemsInventoryOwned._list.push_back(copy);
+    }
+    Save();
+    const bool wasUsed = slot->isUsed;
+    slot->Setup(copy, this);
+    if (wasUsed) OnClickItem(slot);
+    return;
+  }
+  dataItemsInventoryOwned._list.push_back(copy);
+  Save();
+  MOX_ItemInventory* entry = NewEntry(copy);
+  listItemInventory.push_back(entry);
+  if (IsGear(copy._type)) {
+    if (isSwitchUse) OnClickItem(entry);
+    return;
+  }
+  listItemBrainrotInventory.push_back(entry);
+  if (MOX_ItemInventory* inUse = GetItemTypeCur(MOX_ItemType::brainrot)) OnClickItem(inUse);
+  itemTypeCur[MOX_ItemType::brainrot] = nullptr;
+  if (isSwitchUse) OnClickItem(entry);
+}
+
+void MOX_InventoryItemController::RemoveItem(MOX_ItemInventory* item) {
+  if (!item) return;
+  auto it = std::find(listItemInventory.begin(), listItemInventory.end(), item);
+  if (it == listItemInventory.end()) return;
+  if (item->isUsed) OnClickItem(item);
+  const size_t index = static_cast<size_t>(it - listItemInventory.begin());
+  listItemInventory.erase(listItemInventory.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index < dataItemsInventoryOwned._list.size())
+    dataItemsInventoryOwned._list.erase(dataItemsInventoryOwned._list.begin() + static_cast<std::ptrdiff_t>(index));
+  Save();
+  std::erase(listItemBrainrotInventory, item);
+  for (auto& [type, entry] : itemTypeCur)
+    if (entry == item) entry = nullptr;
+  item->gameObject()->SetActive(false);
+}
+
+MOX_ItemInventory* MOX_InventoryItemController::GetItemTypeCur(MOX_ItemType itemType) const {
+  auto it = itemTypeCur.find(itemType);
+  return it == itemTypeCur.end() ? nullptr : it->second;
+}
+
+void MOX_InventoryItemController::CheckUsingBrainrot() {
+  if (MOX_ItemInventory* inUse = GetItemTypeCur(MOX_ItemType::brainrot)) OnClickItem(inUse);
+}
+
+void MOX_InventoryItemController::SetInteractBrainrotItem(bool canInteract) {
+  for (MOX_ItemInventory* entry : listItemBrainrotInventory)
+    if (entry) entry->interactable = canInteract;
+}
+
+bool MOX_InventoryItemController::CheckHaveBrainrot(int32_t idx) const {
+  return std::any_of(listItemBrainrotInventory.begin(), listItemBrainrotInventory.end(),
+                     [idx](const MOX_ItemInventory* e) { return e && e->_itemData._idxSprite == idx; });
+}
+
+void MOX_InventoryItemController::OnClickItem(MOX_ItemInventory* item) {
+  if (!item) return;
+  const MOX_ItemType t = item->_itemData._type;
+  MOX_ItemInventory*& slot = itemTypeCur[t];
+  bool use = false;
+  if (slot && IsGear(t)) {
+    slot->isUsed = !slot->isUsed;
+    use = slot->isUsed;
+  } else if (slot == item) {
+    item->isUsed = false;
+    slot = nullptr;
+    use = false;
+  } else {
+    slot = item;
+    item->isUsed = true;
+    use = true;
+  }
+  switch (t) {
+    case MOX_ItemType::brainrot:
+      ChangeUseBrainrot(item->_itemData._brainrotData, use);
+      break;
+    case MOX_ItemType::handAttack:
+    case MOX_ItemType::springSpeed:
+      // Gear is worn by the player once the player carries gear; the slot state is kept here.
+      break;
+  }
+}
+
+void MOX_InventoryItemController::ChangeUseBrainrot(const std::shared_ptr<MOX_BrainrotData>& brainrotData,
+                                                    bool isUse) {
+  MOX_GameManager* gm = MOX_GameManager::Instance();
+  if (gm && gm->playerBehaviour) gm->playerBehaviour->SetUseBrainrot(isUse, brainrotData);
+}
