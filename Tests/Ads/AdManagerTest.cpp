@@ -147,19 +147,19 @@ TEST_F(AdManagerRewardedTest, TheCallbackTellsWhetherTheRewardWasEarned) {
   struct Case {
     const char* name;
     Outcome outcome;
-    bool earned;
+    bool answered, earned;
     int clicks;
   };
   const Case cases[] = {
-      {"watched", Outcome::Complete, true, 0},
-      {"clicked and watched", Outcome::ClickThenComplete, true, 1},
-      {"closed early", Outcome::Skip, false, 0},
-      {"failed to display", Outcome::DisplayFail, false, 0},
+      {"watched", Outcome::Complete, true, true, 0},
+      {"clicked and watched", Outcome::ClickThenComplete, true, true, 1},
+      {"closed early", Outcome::Skip, true, false, 0},
+      // A video that fails to display answers nothing: the caller's popup stays as it was.
+      {"failed to display", Outcome::DisplayFail, false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine::Runtime::Reset();
-    Engine::PrefStore::Instance().OpenInMemory();
+    Restart();
     net->QueueShowOutcome(Format::Rewarded, c.outcome);
     AdManager* ad = MakeStarted();
     ASSERT_TRUE(ad->IsRewardVideoAvailable());
@@ -169,15 +169,16 @@ TEST_F(AdManagerRewardedTest, TheCallbackTellsWhetherTheRewardWasEarned) {
     Frames(1);  // the network answers: the callback waits for the next frame
     EXPECT_EQ(answer.calls, 0);
     Frames(3);
-    EXPECT_EQ(answer.calls, 1);
-    EXPECT_EQ(answer.last, c.earned);
+    EXPECT_EQ(answer.calls, c.answered ? 1 : 0);
+    if (c.answered) EXPECT_EQ(answer.last, c.earned);
     EXPECT_EQ(ad->numRewardShowed, c.earned ? 1 : 0);
-    EXPECT_EQ(Engine::PrefStore::Instance().GetInt("NumRewardShowed", -1), c.earned ? 1 : 0);
+    EXPECT_EQ(Engine::PrefStore::Instance().GetInt("NumRewardShowed", 0), c.earned ? 1 : 0);
+    EXPECT_EQ(ad->LogData.RewardShowNum, c.outcome == Outcome::DisplayFail ? 0 : 1);
     EXPECT_EQ(ad->LogData.RewardClickNum, c.clicks);
-    EXPECT_FALSE(ad->triggerCompleteMethod);
+    EXPECT_EQ(ad->triggerCompleteMethod, !c.answered);
     EXPECT_TRUE(ad->IsRewardVideoAvailable()) << "the next video is loaded";
     Frames(30);
-    EXPECT_EQ(answer.calls, 1);
+    EXPECT_EQ(answer.calls, c.answered ? 1 : 0);
   }
 }
 
@@ -262,8 +263,7 @@ TEST_F(AdManagerInterstitialTest, SpacingAfterAnInterstitialOrARewardedVideo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine::Runtime::Reset();
-    Engine::PrefStore::Instance().OpenInMemory();
+    Restart();
     AdsRemoteSetting s = Setting();
     s.TimeBetweenShowFull = c.betweenFull;
     s.TimeBetweenRewardAndShowFull = c.betweenReward;
@@ -302,8 +302,7 @@ TEST_F(AdManagerInterstitialTest, ClosedAndFailedInterstitialsBothAnswerTrue) {
   };
   for (const Case& c : {Case{"closed", Outcome::Complete, 1}, Case{"failed to display", Outcome::DisplayFail, 0}}) {
     SCOPED_TRACE(c.name);
-    Engine::Runtime::Reset();
-    Engine::PrefStore::Instance().OpenInMemory();
+    Restart();
     net->QueueShowOutcome(Format::Interstitial, c.outcome);
     AdManager* ad = MakeStarted();
     BoolAnswer answer;
@@ -334,7 +333,7 @@ TEST_F(AdManagerInterstitialTest, ResetShowFullTimeAndAnUnstartedNetworkRefuse) 
 
 TEST_F(AdManagerInterstitialTest, LoadFailuresBackOffUpToSixtyFourSeconds) {
   net->SetLoadOutcome(Format::Interstitial, false);
-  MakeStarted();
+  Make();  // every frame a quarter second from the start, so the load times add up exactly
   std::vector<double> loadTimes;
   int seen = 0;
   while (loadTimes.size() < 8 && Engine::Time::GameTime() < 400) {
@@ -375,8 +374,7 @@ TEST_F(AdManagerRefocusTest, ReturnToTheAppShowsAnAppOpenAdWhenDue) {
   const auto start = Engine::Clock::ParseIso8601("2026-03-04T10:00:00Z")->first;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine::Runtime::Reset();
-    Engine::PrefStore::Instance().OpenInMemory();
+    Restart();
     Engine::Clock::Set(start, 7 * 60);
     AdsRemoteSetting s = Setting();
     s.IsUseAppOpenAd = true;  // an app-open ad is loaded and ready
@@ -433,7 +431,7 @@ TEST_F(AdManagerBannerTest, BannerSizeAndBackgroundFollowDeviceAndSetting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width + c.alpha);
-    Engine::Runtime::Reset();
+    Restart();  // an empty store: a record stored by an earlier case would win over the built-in one
     net->SetTablet(c.tablet);
     AdsRemoteSetting s = Setting();
     s.BannerColor = c.color;

@@ -37,9 +37,21 @@ class AdsFixture : public CoreFixture {
     sink_ = Engine::Log::AddSink([this](Engine::Log::Level level, std::string_view line) {
       if (level == Engine::Log::Level::Error) errors.emplace_back(line);
     });
+    InstallNetwork();
+  }
+
+  void InstallNetwork() {
     auto n = std::make_unique<Net>();
     net = n.get();
     ServiceHub::SetAdNetwork(std::move(n));
+  }
+
+  /// For a table of cases: a fresh engine, an empty store and a fresh network, so no case sees
+  /// the calls, ready ads or stored settings that an earlier case left behind.
+  void Restart() {
+    Engine::Runtime::Reset();  // the old manager unbinds from the old network first
+    Engine::PrefStore::Instance().OpenInMemory();
+    InstallNetwork();
   }
 
   void TearDown() override {

@@ -345,12 +345,26 @@ TEST_F(RemoteConfigManagerTest, DefaultsCarryTheAdsKeysAndEveryEntry) {
 }
 
 TEST_F(RemoteConfigManagerTest, AbsentAdsSettingIsHandedOverAsO) {
+  auto& store = Engine::PrefStore::Instance();
   InstallService(DeadUrl());
-  MakeAdManager(true);
+  AdManager* ad = MakeAdManager(false);
   auto* m = MakeManager(TypedEntries());
+  Frames(1);
+  // The ad manager's start stores its built-in record; only without one is "O" handed over.
+  ASSERT_TRUE(store.HasKey("AdsSetting"));
+  store.DeleteKey("AdsSetting");
+  ad->CanInitServices = true;
   ASSERT_TRUE(RunUntilComplete());
   EXPECT_EQ(m->defaults.at("test_android"), "O");
   EXPECT_EQ(m->defaults.at("test_android_more_game_link"), "");
+}
+
+TEST_F(RemoteConfigManagerTest, OnFirstRunTheBuiltInAdsSettingIsHandedOver) {
+  InstallService(DeadUrl());
+  AdManager* ad = MakeAdManager(true);
+  auto* m = MakeManager(TypedEntries());
+  ASSERT_TRUE(RunUntilComplete());
+  EXPECT_EQ(m->defaults.at("test_android"), Engine::Json::Write(ad->androidSetting));
 }
 
 TEST_F(RemoteConfigManagerTest, MoreGameLinkIsStoredWithoutCarriageReturns) {

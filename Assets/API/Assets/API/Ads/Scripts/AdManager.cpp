@@ -375,13 +375,8 @@ void AdManager::BindNetworkEvents() {
   });
   bind(rv.displayFailed, [this](std::string, AdError e, AdInfo) {
     Engine::Log::Infof("Rewarded ad failed to display with error code: {}", e.code);
+    // No answer to the caller: its popup stays as it was and the player may tap again.
     LoadRewarded();
-    // The caller is told the video did not play, so a tap never goes unanswered.
-    if (triggerCompleteMethod) {
-      triggerCompleteMethod = false;
-      auto done = std::exchange(OnCompleteMethod, nullptr);
-      if (done) NextFrame([done] { done(false); });
-    }
   });
   bind(rv.clicked, [this](std::string, AdInfo) {
     isAdsLeaveApp = true;
@@ -552,15 +547,16 @@ void AdManager::ReportRevenue(const AdInfo& info) {
 // ---- loads -------------------------------------------------------------------------------------
 
 void AdManager::LoadRewarded() {
+  // The network's own state, not isAdsInited: the start-up requests run before that flag is set.
   auto* net = Net();
-  if (!net || !isAdsInited || rewardedLoading_) return;
+  if (!net || !net->IsInitialized() || rewardedLoading_) return;
   rewardedLoading_ = true;
   net->Load(Format::Rewarded, curIdSetting.REWARD_ID_MEDIATION);
 }
 
 void AdManager::LoadFull() {
   auto* net = Net();
-  if (!net || !isAdsInited || fullLoading_) return;
+  if (!net || !net->IsInitialized() || fullLoading_) return;
   fullLoading_ = true;
   net->Load(Format::Interstitial, curIdSetting.FULL_ID_MEDIATION);
 }

@@ -97,6 +97,7 @@ class AdManager : public Engine::Component {
 
   // ---- called by the game ----
   /// Rewarded video; `callback(true)` when the reward was earned, false otherwise (absent is allowed).
+  /// A loaded video that then fails to display answers nothing: the caller's popup stays as it was.
   void ShowRewardedVideo(const std::string& location, std::function<void(bool)> callback);
   /// Interstitial; `callback(false)` when nothing was shown, true after a shown one closed or failed to display.
   void ShowFull(const std::string& location, std::function<void(bool)> callback = nullptr);
