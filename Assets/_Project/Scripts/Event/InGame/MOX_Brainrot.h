@@ -147,6 +147,14 @@ class MOX_Brainrot : public Engine::Component {
   /// are kept.
   void ReadRemoteConfig();
 
+  // ---- the unit's trigger volume (what OnTriggerEnter/Stay/Exit do for a body) ----------------
+  /// Only the body tagged "Player" counts: on a bot's slot it starts the steal ring.
+  void OnBodyEnter(Engine::GameObject* body);
+  /// In a head room it shows the pick-up prompt while the player stands in the volume.
+  void OnBodyStay(Engine::GameObject* body);
+  /// Cancels the steal ring (bot's slot) or hides the pick-up prompt.
+  void OnBodyExit(Engine::GameObject* body);
+
  protected:
   void Start() override;
   void OnDisable() override;
@@ -157,7 +165,8 @@ class MOX_Brainrot : public Engine::Component {
  private:
   Engine::Routine Ie_SpawnAnotherBrainrot();
   Engine::Routine Ie_WaitMoney();
-  Engine::Routine Ie_StealCooldown();
+  // Run by the player: the unit may be back in the pool (inactive) by the time a steal completes.
+  static Engine::Routine Ie_StealCooldown(Engine::Weak<MOX_PlayerProcessing> player);
   Engine::Routine Ie_StartRollLuckyBlock();
   void SetModel(int32_t idBrainrot);
   void ReturnModel();
@@ -167,8 +176,16 @@ class MOX_Brainrot : public Engine::Component {
   void PickFromSlot();
   void StopHueCycle();
   bool SlotIsInBotBase() const;
-  bool IsPlayerCollider(Engine::Collider* other) const;
+  bool IsPlayerBody(Engine::GameObject* body) const;
+  bool IsStealSlot() const;
   MOX_PlayerProcessing* FindPlayer();
+  void EndRollModels();
   bool started_ = false;
-  std::vector<Engine::GameObject*> rollModels_;
+  bool rollGrown_ = false;
+  struct RollModel {
+    Engine::GameObject* model;
+    glm::vec3 scale;  // the pool's scale, restored before the model goes back
+  };
+  std::vector<RollModel> rollModels_;
+  void ReleaseRollModel(Engine::GameObject* model);
 };
