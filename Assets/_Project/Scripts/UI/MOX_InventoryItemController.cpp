@@ -29,8 +29,10 @@ void ParseTemplates(const std::string& text, MOX_ListItemPriorities& out, const 
 }
 }  // namespace
 
-void MOX_InventoryItemController::Start() {
-  StartCoroutine(IEWaitGetData());
+void MOX_InventoryItemController::Start() { StartCoroutine(IEWaitGetData()); }
+
+void MOX_InventoryItemController::Awake() {
+  // The stored list is read at creation, so items added in the first frame (before Start) are kept.
   for (MOX_ItemType t : {MOX_ItemType::brainrot, MOX_ItemType::handAttack, MOX_ItemType::springSpeed})
     itemTypeCur[t] = nullptr;
   auto stored = MOX_SavePref::GetDataItemInventoryOwned();

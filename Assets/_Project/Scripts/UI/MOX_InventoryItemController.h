@@ -60,6 +60,7 @@ class MOX_InventoryItemController : public MOX_Singleton<MOX_InventoryItemContro
   void LoadTemplates();
 
  protected:
+  void Awake() override;
   void Start() override;
 
  private:
