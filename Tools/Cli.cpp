@@ -104,6 +104,13 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
         return false;
       }
       o.dumpState = v;
+    } else if (a == "--script") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--script: the file name is empty";
+        return false;
+      }
+      o.script = v;
     } else {
       error = fmt::format("unknown argument '{}' (see --help)", a);
       return false;
@@ -127,6 +134,8 @@ std::string Usage() {
                          (default: Assets/Data/remote_config_bundled.json)
   --ads MODE             house | scripted-success | scripted-fail | none (default house)
   --dump-state FILE      write the state dump (JSON) to FILE at exit
+  --script FILE          run the timed steps of FILE (teleport, tap, wait; see README);
+                         a run without --seconds lasts until 1 s after the last step
   --print-prefs          print every stored key with its type and value as JSON, then exit
   --help                 this text
 )";

@@ -21,6 +21,7 @@ struct Options {
   std::string remoteConfigUrl;    // empty: the bundled answer
   GameBoot::AdsMode ads = GameBoot::AdsMode::House;
   std::string dumpState;          // file to write the state dump to at exit
+  std::string script;             // scripted steps to run against the game (see Tools/Script.h)
 };
 
 /// Parses argv[1..]. Returns false with a one-line message in `error` on a bad argument.

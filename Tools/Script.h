@@ -46,6 +46,7 @@ class Runner {
   /// Runs every step due at the current game time. Returns the number of steps run.
   int Tick();
   bool Done() const { return next_ >= program_.steps.size(); }
+  double EndTime() const { return program_.EndTime(); }
   /// Steps that failed (missing object, no player).
   int failures() const { return failures_; }
 

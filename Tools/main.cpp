@@ -15,6 +15,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Storage/PrefStore.h"
 #include "Scenes/GameBoot.h"
+#include "Script.h"
 #include "StateDump.h"
 
 namespace {
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.printPrefs) return PrintPrefs(o);
+  Script::Program program;
+  if (!o.script.empty() && !Script::Load(o.script, program, error)) {
+    std::fprintf(stderr, "headroom: --script: %s\n", error.c_str());
+    return 2;
+  }
+  Script::Runner script(std::move(program));
 
   Engine::Random::Seed(o.seed.value_or(1));
   if (!o.clock.empty()) {
@@ -71,9 +78,13 @@ int main(int argc, char** argv) {
   boot.ads = o.ads;
   if (!GameBoot::Start(boot)) return 1;
 
-  const double limit = o.seconds.value_or(o.headless ? kHeadlessDefaultSeconds : 0.0);
+  double limit = o.seconds.value_or(o.headless ? kHeadlessDefaultSeconds : 0.0);
+  if (!o.script.empty() && !o.seconds) limit = script.EndTime() + 1.0;
   if (o.headless) {
-    while (!Finished(o, limit)) Engine::Loop::Frame(kHeadlessFrame);
+    while (!Finished(o, limit)) {
+      Engine::Loop::Frame(kHeadlessFrame);
+      script.Tick();
+    }
   } else {
     // Real time, paced by the game's target frame rate (the window client draws each frame).
     using Clock = std::chrono::steady_clock;
@@ -84,6 +95,7 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
       const auto now = Clock::now();
       Engine::Loop::Frame(std::chrono::duration<double>(now - last).count());
+      script.Tick();
       last = now;
     }
   }

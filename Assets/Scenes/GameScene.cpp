@@ -6,30 +6,307 @@
 #include <memory>
 #include <sstream>
 
+#include "Bot/MOX_Boss.h"
 #include "Data/MOX_ListDataBrainrot.h"
 #include "Data/MOX_ListDataRebirth.h"
 #include "Data/MOX_ListRatioRank.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Core/Scene.h"
+#include "Engine/Navigation/NavMesh.h"
+#include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/CharacterController.h"
+#include "Engine/Physics/SphereCollider.h"
+#include "Engine/Render/Camera.h"
 #include "Engine/Storage/Json.h"
+#include "Engine/UI/SpriteRenderer.h"
+#include "Engine/UI/Text.h"
+#include "Engine/UI/WorldText.h"
+#include "Event/InGame/MOX_Brainrot.h"
+#include "Event/InGame/MOX_CollectAllCoinZone.h"
+#include "Event/InGame/MOX_CollectCoinZone.h"
+#include "Event/InGame/MOX_GearShopZone.h"
+#include "Event/InGame/MOX_LineSafeZone.h"
+#include "Event/InGame/MOX_LuckyBlockZone.h"
+#include "Event/InGame/MOX_RandomBrainrotZone.h"
+#include "Event/InGame/MOX_RandomCoilZone.h"
+#include "Event/InGame/MOX_SellBrainrotZone.h"
+#include "Event/InGame/MOX_TeleportZone.h"
+#include "Event/InGame/MOX_UpSpeedZOne.h"
+#include "Event/MOX_DelayEffectInZone.h"
+#include "Event/MOX_ZoneListenerManager.h"
+#include "Event/UI/MOX_MoneyUI.h"
+#include "GamePlay/MOX_BaseManager.h"
+#include "GamePlay/MOX_BasePutBrainrot.h"
+#include "GamePlay/MOX_DoorLock.h"
 #include "GamePlay/MOX_FactoryData.h"
 #include "GamePlay/MOX_GameController.h"
 #include "GamePlay/MOX_GameManager.h"
 #include "GamePlay/MOX_LogTimeEvent.h"
+#include "GamePlay/MOX_MapController.h"
+#include "GamePlay/MOX_MiniHeadRoom.h"
 #include "GamePlay/MOX_PoolManager.h"
 #include "GamePlay/MOX_TimeController.h"
+#include "GamePlay/MOX_UnlockMiniZone.h"
+#include "Input/MOX_Interactive.h"
+#include "Input/MOX_InteractiveController.h"
+#include "Player/MOX_PlayerMoveController.h"
+#include "Player/MOX_PlayerProcessing.h"
+#include "UI/MOX_CanvasManager.h"
+#include "UI/Popup/MOX_GearShopController.h"
+#include "UI/Popup/MOX_SellBrainrotController.h"
+#include "UI/Popup/MOX_UpSpeedPopup.h"
+#include "UI/Tutorials/MOX_TutorialManager.h"
 
 namespace {
 
-// The tables the map is assembled from, read once at registration.
+using Engine::GameObject;
+using Engine::Transform;
+using Json = Engine::Json::Value;
+
+// ---- the level layout (Assets/Data/level.json) --------------------------------------------------
+
+struct BoxDesc {
+  std::string name;
+  glm::vec3 center{0.f};
+  glm::vec3 size{1.f};
+};
+
+struct CircleDesc {
+  glm::vec3 center{0.f};
+  float radius = 1.f;
+};
+
+struct SlotDesc {
+  glm::vec3 pos{0.f};
+  glm::vec3 coin{0.f};
+};
+
+struct TeleportDesc {
+  BoxDesc box;
+  std::string to;          // "playerBase", "shop", or empty with `toPos`
+  glm::vec3 toPos{0.f};
+  float yaw = 0.f;
+  bool changeRotate = true;
+  int32_t carrier = -1;
+};
+
+struct SafeLineDesc {
+  BoxDesc box;
+  bool safeIsPositive = true;
+};
+
+struct Level {
+  BoxDesc ground{"Ground", {0.f, -0.5f, 0.f}, {100.f, 1.f, 100.f}};
+  std::vector<BoxDesc> walls;
+  int signLayer = 8;
+  // The layout every base shares, in the base's local space.
+  glm::vec3 baseSize{30.f, 0.2f, 24.f};
+  std::vector<SlotDesc> slots;
+  std::vector<BoxDesc> baseWalls;
+  BoxDesc door{"Door", {0.f, 1.5f, 12.f}, {8.f, 3.f, 0.5f}};
+  glm::vec3 teleportIn{0.f};
+  float baseYaw = 0.f;
+  BoxDesc collectAll{"CollectAll", {0.f, 1.f, 9.f}, {3.f, 2.f, 2.f}};
+  glm::vec3 namePlate{0.f, 4.f, 12.f};
+  std::vector<glm::vec3> bases;
+  int32_t idFactoryPlayer = 3;
+  std::vector<std::string> botNames;
+  BoxDesc road{"Road", {0.f, 0.01f, 0.f}, {10.f, 0.02f, 2.f}};
+  std::vector<std::string> areas;
+  // The layout every head room shares, in the room's local space.
+  glm::vec3 roomSize{12.f, 0.2f, 12.f};
+  std::vector<glm::vec3> places;
+  glm::vec3 bossPost{0.f};
+  std::vector<BoxDesc> roomWalls;
+  std::vector<glm::vec3> rooms;
+  std::vector<BoxDesc> entrances;  // one per mini zone
+  std::vector<BoxDesc> locks;      // one per mini zone
+  std::vector<SafeLineDesc> safeLines;
+  glm::vec3 shopPos{0.f};
+  float shopYaw = 0.f;
+  std::vector<TeleportDesc> teleports;
+  BoxDesc gearShop{"GearShopZone"}, sell{"SellZone"}, speed{"UpSpeedZone"};
+  std::vector<BoxDesc> luckyBlocks;
+  std::vector<CircleDesc> spawnCircles;
+  CircleDesc coilGift;
+};
+
+// Reads the level, field by field: a missing or malformed field gives one error line and keeps
+// its default, so a damaged layout still gives a playable (if smaller) map.
+class LevelReader {
+ public:
+  explicit LevelReader(std::string file) : file_(std::move(file)) {}
+  int errors = 0;
+
+  void Error(const std::string& where, const std::string& what) {
+    ++errors;
+    Engine::Log::Errorf("level {}: {}: {}", file_, where, what);
+  }
+
+  bool Vec3(const Json& j, const std::string& where, glm::vec3& out) {
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
+      Error(where, "expected [x, y, z]");
+      return false;
+    }
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return true;
+  }
+  void Vec3(const Json& obj, const char* key, const std::string& where, glm::vec3& out) {
+    if (!obj.is_object() || !obj.contains(key)) return Error(where, fmt::format("missing \"{}\"", key));
+    Vec3(obj[key], where + "." + key, out);
+  }
+  template <class T>
+  void Number(const Json& obj, const char* key, const std::string& where, T& out, bool required = true) {
+    if (!obj.is_object() || !obj.contains(key)) {
+      if (required) Error(where, fmt::format("missing \"{}\"", key));
+      return;
+    }
+    if (!obj[key].is_number()) return Error(where + "." + key, "expected a number");
+    out = obj[key].get<T>();
+  }
+  void Box(const Json& j, const std::string& where, BoxDesc& out) {
+    if (!j.is_object()) return Error(where, "expected {\"center\": [...], \"size\": [...]}");
+    if (j.contains("name") && j["name"].is_string()) out.name = j["name"].get<std::string>();
+    Vec3(j, "center", where, out.center);
+    Vec3(j, "size", where, out.size);
+    if (glm::any(glm::lessThan(out.size, glm::vec3(0.f)))) {
+      Error(where + ".size", "negative size");
+      out.size = glm::abs(out.size);
+    }
+  }
+  void Circle(const Json& j, const std::string& where, CircleDesc& out) {
+    if (!j.is_object()) return Error(where, "expected {\"center\": [...], \"radius\": r}");
+    Vec3(j, "center", where, out.center);
+    Number(j, "radius", where, out.radius);
+  }
+  const Json* Array(const Json& obj, const char* key) {
+    if (!obj.contains(key)) {
+      Error(key, "missing list");
+      return nullptr;
+    }
+    if (!obj[key].is_array()) {
+      Error(key, "expected a list");
+      return nullptr;
+    }
+    return &obj[key];
+  }
+  template <class T, class F>
+  void List(const Json& obj, const char* key, std::vector<T>& out, F&& readOne) {
+    const Json* a = Array(obj, key);
+    if (!a) return;
+    for (size_t i = 0; i < a->size(); ++i) {
+      T item{};
+      readOne((*a)[i], fmt::format("{}[{}]", key, i), item);
+      out.push_back(std::move(item));
+    }
+  }
+
+  void Read(const Json& j, Level& L) {
+    if (!j.is_object()) return Error("top level", "expected an object");
+    auto box = [this](const Json& v, const std::string& w, BoxDesc& b) { Box(v, w, b); };
+    auto vec = [this](const Json& v, const std::string& w, glm::vec3& p) { Vec3(v, w, p); };
+    auto str = [this](const Json& v, const std::string& w, std::string& s) {
+      if (v.is_string()) s = v.get<std::string>();
+      else Error(w, "expected a text");
+    };
+    if (j.contains("ground")) Box(j["ground"], "ground", L.ground);
+    else Error("ground", "missing");
+    List(j, "walls", L.walls, box);
+    Number(j, "signLayer", "signLayer", L.signLayer, false);
+    if (L.signLayer < 0 || L.signLayer > 31) {
+      Error("signLayer", "must be 0 to 31");
+      L.signLayer = 8;
+    }
+    if (j.contains("base") && j["base"].is_object()) {
+      const Json& b = j["base"];
+      Vec3(b, "size", "base", L.baseSize);
+      List(b, "slots", L.slots, [this](const Json& v, const std::string& w, SlotDesc& s) {
+        Vec3(v, "pos", w, s.pos);
+        Vec3(v, "coin", w, s.coin);
+      });
+      List(b, "walls", L.baseWalls, box);
+      if (b.contains("door")) Box(b["door"], "base.door", L.door);
+      Vec3(b, "teleportIn", "base", L.teleportIn);
+      Number(b, "yaw", "base", L.baseYaw, false);
+      if (b.contains("collectAll")) Box(b["collectAll"], "base.collectAll", L.collectAll);
+      if (b.contains("namePlate")) Vec3(b["namePlate"], "base.namePlate", L.namePlate);
+    } else {
+      Error("base", "missing layout");
+    }
+    List(j, "bases", L.bases, [this](const Json& v, const std::string& w, glm::vec3& c) { Vec3(v, "center", w, c); });
+    Number(j, "idFactoryPlayer", "idFactoryPlayer", L.idFactoryPlayer);
+    List(j, "botNames", L.botNames, str);
+    if (j.contains("road")) Box(j["road"], "road", L.road);
+    List(j, "areas", L.areas, str);
+    if (j.contains("headRoom") && j["headRoom"].is_object()) {
+      const Json& r = j["headRoom"];
+      Vec3(r, "size", "headRoom", L.roomSize);
+      List(r, "places", L.places, vec);
+      Vec3(r, "bossPost", "headRoom", L.bossPost);
+      List(r, "walls", L.roomWalls, box);
+    } else {
+      Error("headRoom", "missing layout");
+    }
+    List(j, "headRooms", L.rooms, [this](const Json& v, const std::string& w, glm::vec3& c) { Vec3(v, "center", w, c); });
+    std::vector<int> dummy;
+    List(j, "miniZones", dummy, [this, &L](const Json& v, const std::string& w, int&) {
+      BoxDesc e, l;
+      Box(v.is_object() && v.contains("entrance") ? v["entrance"] : Json(), w + ".entrance", e);
+      Box(v.is_object() && v.contains("lock") ? v["lock"] : Json(), w + ".lock", l);
+      L.entrances.push_back(e);
+      L.locks.push_back(l);
+    });
+    List(j, "safeLines", L.safeLines, [this](const Json& v, const std::string& w, SafeLineDesc& s) {
+      Box(v, w, s.box);
+      if (v.is_object() && v.contains("safeIsPositive") && v["safeIsPositive"].is_boolean())
+        s.safeIsPositive = v["safeIsPositive"].get<bool>();
+    });
+    if (j.contains("posTeleShop")) {
+      Vec3(j["posTeleShop"], "pos", "posTeleShop", L.shopPos);
+      Number(j["posTeleShop"], "yaw", "posTeleShop", L.shopYaw, false);
+    } else {
+      Error("posTeleShop", "missing");
+    }
+    List(j, "teleports", L.teleports, [this](const Json& v, const std::string& w, TeleportDesc& t) {
+      Box(v, w, t.box);
+      if (!v.is_object() || !v.contains("to")) return Error(w, "missing \"to\"");
+      if (v["to"].is_string()) {
+        t.to = v["to"].get<std::string>();
+        if (t.to != "playerBase" && t.to != "shop") Error(w + ".to", "expected \"playerBase\", \"shop\" or [x, y, z]");
+      } else {
+        Vec3(v["to"], w + ".to", t.toPos);
+      }
+      Number(v, "yaw", w, t.yaw, false);
+      Number(v, "carrier", w, t.carrier, false);
+      if (v.contains("changeRotate") && v["changeRotate"].is_boolean()) t.changeRotate = v["changeRotate"].get<bool>();
+    });
+    for (auto [key, out] : {std::pair<const char*, BoxDesc*>{"gearShop", &L.gearShop}, {"sell", &L.sell}, {"speed", &L.speed}}) {
+      if (j.contains(key)) Box(j[key], key, *out);
+      else Error(key, "missing");
+    }
+    List(j, "luckyBlocks", L.luckyBlocks, box);
+    List(j, "spawnCircles", L.spawnCircles, [this](const Json& v, const std::string& w, CircleDesc& c) { Circle(v, w, c); });
+    if (j.contains("coilGift")) Circle(j["coilGift"], "coilGift", L.coilGift);
+    else Error("coilGift", "missing");
+  }
+
+ private:
+  std::string file_;
+};
+
+// ---- the content the scene is built from ---------------------------------------------------------
+
 struct GameContent {
   MOX_ListDataBrainrot brainrots;
   MOX_ListRatioRank rankWeights;
   MOX_ListDataRebirth rebirth;
+  // The texts the map controller holds when the configuration service has not answered.
+  std::string brainrotText, rankWeightsText, rebirthText, luckyBlockText;
+  Level level;
 };
 
-template <class T>
-bool ReadTable(const std::filesystem::path& file, T& out, std::string& error) {
+bool ReadText(const std::filesystem::path& file, std::string& out, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = fmt::format("game scene: cannot open {}", file.string());
@@ -37,26 +314,380 @@ bool ReadTable(const std::filesystem::path& file, T& out, std::string& error) {
   }
   std::stringstream text;
   text << in.rdbuf();
+  out = text.str();
+  return true;
+}
+
+template <class T>
+bool ReadTable(const std::filesystem::path& file, T& out, std::string& text, std::string& error) {
+  if (!ReadText(file, text, error)) return false;
   std::string why;
-  if (!Engine::Json::Read(text.str(), out, &why)) {
+  if (!Engine::Json::Read(text, out, &why)) {
     error = fmt::format("game scene: {}: {}", file.string(), why);
     return false;
   }
   return true;
 }
 
+// ---- building blocks -------------------------------------------------------------------------------
+
 template <class T>
 T* AddOn(const char* name) {
-  return Engine::GameObject::Create(name)->AddComponent<T>();
+  return GameObject::Create(name)->AddComponent<T>();
 }
 
-void Build(const GameContent&) {
+GameObject* Node(const std::string& name, Transform* parent, const glm::vec3& localPos = glm::vec3(0.f)) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->transform()->SetLocalPosition(localPos);
+  return g;
+}
+
+Engine::BoxCollider* AddBox(GameObject* g, const glm::vec3& size, bool trigger) {
+  auto* c = g->AddComponent<Engine::BoxCollider>();
+  c->SetSize(size);
+  c->SetIsTrigger(trigger);
+  return c;
+}
+
+GameObject* Solid(const BoxDesc& b, Transform* parent) {
+  GameObject* g = Node(b.name.empty() ? "Wall" : b.name, parent, b.center);
+  AddBox(g, b.size, false);
+  return g;
+}
+
+GameObject* TriggerBox(const std::string& name, const BoxDesc& b, Transform* parent) {
+  GameObject* g = Node(name, parent, b.center);
+  AddBox(g, b.size, true);
+  return g;
+}
+
+Engine::UI::WorldText* Label(const std::string& name, Transform* parent, const glm::vec3& at, int size = 24) {
+  auto* t = Node(name, parent, at)->AddComponent<Engine::UI::WorldText>();
+  t->SetFontSize(size);
+  return t;
+}
+
+// A world sign: a small trigger sphere on the signs' layer, tagged for the tap ray.
+MOX_Interactive* Sign(const std::string& name, Transform* parent, const glm::vec3& at, int layer) {
+  GameObject* g = Node(name, parent, at);
+  g->SetTag(MOX_InteractiveController::kInteractiveTag);
+  g->SetLayer(layer);
+  auto* s = g->AddComponent<Engine::SphereCollider>();
+  s->SetRadius(0.6f);
+  s->SetIsTrigger(true);
+  return g->AddComponent<MOX_Interactive>();
+}
+
+void AddWalkable(Engine::NavMeshGeometry& nav, const glm::vec3& center, const glm::vec3& size) {
+  const glm::vec3 h = size * 0.5f;
+  const float y = center.y + h.y;
+  Engine::NavMeshSource s;
+  s.vertices = {{center.x - h.x, y, center.z - h.z},
+                {center.x + h.x, y, center.z - h.z},
+                {center.x + h.x, y, center.z + h.z},
+                {center.x - h.x, y, center.z + h.z}};
+  s.indices = {0, 2, 1, 0, 3, 2};
+  nav.walkable.push_back(std::move(s));
+}
+
+void AddObstacle(Engine::NavMeshGeometry& nav, const glm::vec3& worldCenter, const glm::vec3& size) {
+  nav.obstacles.push_back({worldCenter, size, 0.f});
+}
+
+// ---- pooled templates ------------------------------------------------------------------------------
+
+// The brainrot unit: labels, the five signs and their groups, the model and effect anchors, and the
+// unit's own trigger volume (the steal zone and the head-room pick-up prompt).
+Engine::Prefab UnitTemplate(int signLayer) {
+  return {"Brainrot", [signLayer](Transform* parent) {
+            GameObject* root = GameObject::CreateInactive("Brainrot", parent);
+            Transform* t = root->transform();
+            auto* volume = root->AddComponent<Engine::SphereCollider>();
+            volume->SetRadius(1.4f);
+            volume->SetIsTrigger(true);
+            auto* unit = root->AddComponent<MOX_Brainrot>();
+            unit->posSpawnModel = Node("Model", t)->transform();
+            unit->posEffect = Node("Effect", t)->transform();
+            GameObject* info = Node("Info", t, {0.f, 2.2f, 0.f});
+            unit->infoGroup = info;
+            Transform* it = info->transform();
+            unit->timeText = Label("Time", it, {0.f, 1.2f, 0.f});
+            unit->variantText = Label("Variant", it, {0.f, 0.9f, 0.f});
+            unit->nameText = Label("Name", it, {0.f, 0.6f, 0.f});
+            unit->rankText = Label("Rank", it, {0.f, 0.3f, 0.f});
+            unit->productivityText = Label("Productivity", it, {0.f, 0.f, 0.f});
+            unit->levelText = Label("Level", it, {0.f, -0.3f, 0.f});
+            GameObject* mini = Node("InteractMiniZone", t, {0.f, 1.f, -0.8f});
+            unit->interactMiniZoneGroup = mini;
+            unit->pickMiniInteract = Sign("PickMini", mini->transform(), {0.f, 0.f, 0.f}, signLayer);
+            GameObject* inBase = Node("InteractInBase", t, {0.f, 1.f, -0.8f});
+            unit->interactInBaseGroup = inBase;
+            Transform* bt = inBase->transform();
+            unit->pickInteractive = Sign("Pick", bt, {-0.7f, 0.f, 0.f}, signLayer);
+            unit->upgradeInteractive = Sign("Upgrade", bt, {0.7f, 0.f, 0.f}, signLayer);
+            unit->upgradePriceText = Label("Price", unit->upgradeInteractive->transform(), {0.f, 0.3f, 0.f});
+            unit->upgradeAdObj = Node("AdIcon", unit->upgradeInteractive->transform(), {0.f, -0.3f, 0.f});
+            unit->stealInteractive = Sign("Steal", bt, {0.f, 0.f, 0.f}, signLayer);
+            unit->stealAdText = Label("StealAds", unit->stealInteractive->transform(), {0.f, 0.3f, 0.f});
+            unit->stealFreeText = Node("StealFree", unit->stealInteractive->transform(), {0.f, 0.3f, 0.f});
+            unit->openLuckyBlockInteractive = Sign("OpenLuckyBlock", bt, {0.f, 0.5f, 0.f}, signLayer);
+            unit->iconTutPickRoom = Node("TutPickRoom", t, {0.f, 3.f, 0.f});
+            unit->iconTutPickRoom->SetActive(false);
+            unit->iconTutUpgrade = Node("TutUpgrade", t, {0.f, 3.f, 0.f});
+            unit->iconTutUpgrade->SetActive(false);
+            return root;
+          }};
+}
+
+Engine::Prefab Plain(const std::string& name) {
+  return {name, [name](Transform* parent) { return GameObject::CreateInactive(name, parent); }};
+}
+
+void SetUpPools(MOX_PoolManager* pool, const GameContent& c) {
+  pool->brainrotTemplate = UnitTemplate(c.level.signLayer);
+  int32_t maxId = -1;
+  for (const auto& r : c.brainrots.listBrainrot)
+    if (r) maxId = std::max(maxId, r->idBrainrot);
+  for (int32_t id = 0; id <= maxId; ++id) pool->modelBrainrots.push_back(Plain(fmt::format("Model_{}", id)));
+  for (int i = 0; i < 6; ++i) pool->effects.push_back(Plain(fmt::format("EffectVariant_{}", i)));
+  for (int i = 0; i < 6; ++i) pool->effectsLuckyBlock.push_back(Plain(fmt::format("EffectLuckyBlock_{}", i)));
+  pool->effectCollect = Plain("EffectCollect");
+  pool->effectLevelUp = Plain("EffectLevelUp");
+  pool->effectSlap = Plain("EffectSlap");
+}
+
+// ---- the map -----------------------------------------------------------------------------------
+
+MOX_BaseManager* BuildBase(const Level& L, int index, Transform* world, Engine::NavMeshGeometry& nav) {
+  const glm::vec3 center = L.bases[index];
+  GameObject* root = Node(fmt::format("Base{}", index), world, center);
+  root->transform()->SetLocalEulerAngles({0.f, L.baseYaw, 0.f});
+  Transform* t = root->transform();
+  auto* base = root->AddComponent<MOX_BaseManager>();
+  for (const BoxDesc& w : L.baseWalls) {
+    Solid(w, t);
+    AddObstacle(nav, t->TransformPoint(w.center), w.size);
+  }
+  base->posTeleToBase = Node("TeleportIn", t, L.teleportIn)->transform();
+  base->baseRotatePlayer = {0.f, L.baseYaw, 0.f};
+  base->factoryNameText = Label("OwnerName", t, L.namePlate, 40);
+  GameObject* door = TriggerBox("Door", L.door, t);
+  door->AddComponent<MOX_DoorLock>()->factory = base;
+  for (size_t i = 0; i < L.slots.size(); ++i) {
+    GameObject* s = Node(fmt::format("Slot{}", i), t, L.slots[i].pos);
+    AddBox(s, {3.f, 2.f, 3.f}, true)->SetCenter({0.f, 1.f, 0.f});
+    auto* slot = s->AddComponent<MOX_BasePutBrainrot>();
+    Transform* st = s->transform();
+    slot->posSpawnBrainrot = Node("Spawn", st)->transform();
+    slot->modelLock = Node("Lock", st);
+    slot->iconAd = Node("AdIcon", slot->modelLock->transform(), {0.f, 2.f, 0.f});
+    slot->RotateObj = Node("Rotate", slot->modelLock->transform(), {0.f, 1.f, 0.f});
+    slot->unlockInteractive = Sign("Unlock", slot->modelLock->transform(), {0.f, 1.5f, 0.f}, L.signLayer);
+    GameObject* coin = Node("CoinZone", t, L.slots[i].coin);
+    AddBox(coin, {1.6f, 2.f, 1.6f}, true)->SetCenter({0.f, 1.f, 0.f});
+    auto* coinZone = coin->AddComponent<MOX_CollectCoinZone>();
+    coinZone->basePutBrainrot = slot;
+    coinZone->profitText = Label("Profit", coin->transform(), {0.f, 1.5f, 0.f});
+    slot->collectCoinZone = coinZone;
+    slot->idxInBaseManager = static_cast<int32_t>(i);
+    slot->baseManager = base;
+    base->listBasePutBrainrotLock.push_back(slot);
+  }
+  GameObject* all = TriggerBox("CollectAll", L.collectAll, t);
+  auto* allZone = all->AddComponent<MOX_CollectAllCoinZone>();
+  allZone->text = Label("Sign", all->transform(), {0.f, 1.5f, 0.f});
+  base->objectsTurnOffIsBot.push_back(all);
+  return base;
+}
+
+MOX_MiniHeadRoom* BuildRoom(const Level& L, int index, Transform* world, Engine::NavMeshGeometry& nav) {
+  GameObject* root = Node(fmt::format("Room{}", index), world, L.rooms[index]);
+  Transform* t = root->transform();
+  for (const BoxDesc& w : L.roomWalls) {
+    Solid(w, t);
+    AddObstacle(nav, t->TransformPoint(w.center), w.size);
+  }
+  auto* room = root->AddComponent<MOX_MiniHeadRoom>();
+  for (size_t p = 0; p < L.places.size(); ++p)
+    room->posSpawnBrainrot.push_back(Node(fmt::format("Place{}", p), t, L.places[p])->transform());
+  GameObject* bossGo = Node("Boss", t, L.bossPost);
+  auto* capsule = bossGo->AddComponent<Engine::SphereCollider>();
+  capsule->SetRadius(0.8f);
+  capsule->SetIsTrigger(true);
+  auto* boss = bossGo->AddComponent<MOX_Boss>();
+  boss->col = capsule;
+  boss->posStart = Node("BossPost", t, L.bossPost)->transform();
+  room->bossRoom = boss;
+  return room;
+}
+
+MOX_PlayerProcessing* BuildPlayer(const Level& L, MOX_GameManager* gm) {
+  GameObject* body = GameObject::Create("Player");
+  body->SetTag(MOX_PlayerProcessing::kPlayerTag);
+  const glm::vec3 start = L.bases.empty() ? glm::vec3(0.f) : L.bases.front() + L.teleportIn;
+  body->transform()->SetPosition(start);
+  auto* cc = body->AddComponent<Engine::CharacterController>();
+  cc->SetRadius(0.5f);
+  cc->SetHeight(2.f);
+  cc->SetCenter({0.f, 1.f, 0.f});
+  auto* move = body->AddComponent<MOX_PlayerMoveController>();
+  GameObject* pivot = Node("Rotation", body->transform());
+  auto* player = body->AddComponent<MOX_PlayerProcessing>();
+  player->playerRotation = pivot->transform();
+  player->playerMove = move;
+  player->posHand = Node("Hand", pivot->transform(), {0.f, 1.2f, 0.6f})->transform();
+  gm->playerBehaviour = player;
+  gm->characterController = cc;
+  GameObject* cam = Node("Main Camera", nullptr, start + glm::vec3(0.f, 8.f, -10.f));
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Engine::Camera>();
+  cam->transform()->LookAt(start);
+  return player;
+}
+
+void BuildHud(MOX_CanvasManager* canvas) {
+  GameObject* hud = GameObject::Create("Canvas");
+  Transform* t = hud->transform();
+  GameObject* money = Node("Money", t);
+  auto* moneyUI = money->AddComponent<MOX_MoneyUI>();
+  moneyUI->moneyTMP = Node("MoneyText", money->transform())->AddComponent<Engine::UI::Text>();
+  moneyUI->productOneHourText = Node("PerHourText", money->transform())->AddComponent<Engine::UI::Text>();
+  canvas->moneyUI = moneyUI;
+  canvas->Loading = Node("Loading", t);
+  canvas->showRWFailGO = Node("RewardFailed", t);
+  canvas->showRWFailGO->SetActive(false);
+}
+
+MOX_DelayEffectInZone* BuildDelayRing() {
+  GameObject* root = GameObject::Create("DelayEffectInZone");
+  auto* ring = root->AddComponent<MOX_DelayEffectInZone>();
+  auto material = std::make_shared<Engine::UI::Material>("Headroom/LoadingRing");
+  for (int i = 0; i < 2; ++i) {
+    GameObject* r = Node(i == 0 ? "RingThirdPerson" : "RingFirstPerson", root->transform(), {0.f, 2.5f, 0.f});
+    auto* sprite = r->AddComponent<Engine::UI::SpriteRenderer>();
+    sprite->SetSprite("ring");
+    sprite->SetSharedMaterial(material);
+    r->SetActive(false);
+    ring->loadings[i] = r;
+    ring->loadingSprites[i] = sprite;
+  }
+  ring->loadingUI = ring->loadings[0];
+  ring->loadingSprite = ring->loadingSprites[0];
+  return ring;
+}
+
+void BuildMap(const GameContent& c, MOX_MapController* map, MOX_PlayerProcessing* player) {
+  const Level& L = c.level;
+  Engine::NavMeshGeometry nav;
+  GameObject* world = GameObject::Create("World");
+  Transform* wt = world->transform();
+  Solid(L.ground, wt);
+  AddWalkable(nav, L.ground.center, L.ground.size);
+  for (const BoxDesc& w : L.walls) {
+    Solid(w, wt);
+    AddObstacle(nav, w.center, w.size);
+  }
+
+  for (size_t i = 0; i < L.bases.size(); ++i) map->listBases.push_back(BuildBase(L, static_cast<int>(i), wt, nav));
+  map->idFactoryPlayer = L.idFactoryPlayer;
+  for (const std::string& n : L.botNames) map->nameBot.Data.push_back({n});
+  map->listArea = L.areas;
+  GameObject* road = Node(L.road.name.empty() ? "Road" : L.road.name, wt, L.road.center);
+  map->renderRoad = road;
+
+  for (size_t i = 0; i < L.rooms.size(); ++i) map->headRooms.push_back(BuildRoom(L, static_cast<int>(i), wt, nav));
+  for (size_t k = 0; k < L.entrances.size(); ++k) {
+    GameObject* entrance = Solid({fmt::format("HeadEntrance{}", k), L.entrances[k].center, L.entrances[k].size}, wt);
+    map->enterHeads.push_back(entrance);
+    GameObject* lock = TriggerBox(fmt::format("MiniZoneLock{}", k), L.locks[k], wt);
+    auto* unlock = lock->AddComponent<MOX_UnlockMiniZone>();
+    unlock->lockObject = entrance;
+    map->unlockMiniZones.push_back(unlock);
+  }
+
+  for (size_t i = 0; i < L.safeLines.size(); ++i) {
+    const SafeLineDesc& s = L.safeLines[i];
+    GameObject* line = TriggerBox(s.box.name.empty() ? fmt::format("SafeLine{}", i) : s.box.name, s.box, wt);
+    auto* safe = line->AddComponent<MOX_LineSafeZone>();
+    safe->safeIsPositive = s.safeIsPositive;
+    safe->player = player;
+  }
+
+  GameObject* shopPoint = Node("ShopPoint", wt, L.shopPos);
+  shopPoint->transform()->SetLocalEulerAngles({0.f, L.shopYaw, 0.f});
+  map->posTeleShop = shopPoint->transform();
+  for (size_t i = 0; i < L.teleports.size(); ++i) {
+    const TeleportDesc& d = L.teleports[i];
+    GameObject* g = TriggerBox(d.box.name.empty() ? fmt::format("Teleport{}", i) : d.box.name, d.box, wt);
+    auto* zone = g->AddComponent<MOX_TeleportZone>();
+    zone->idZoneGetBrainrot = d.carrier;
+    zone->isChangeRotate = d.changeRotate;
+    zone->rotatePlayerY = d.yaw;
+    if (d.to == "shop") {
+      zone->posTeleTo = map->posTeleShop;
+      zone->rotatePlayerY = L.shopYaw;
+    } else if (d.to == "playerBase") {
+      const bool known = L.idFactoryPlayer >= 0 && static_cast<size_t>(L.idFactoryPlayer) < map->listBases.size();
+      if (known) zone->posTeleTo = map->listBases[L.idFactoryPlayer]->posTeleToBase;
+      zone->rotatePlayerY = L.baseYaw;
+    } else {
+      zone->posTeleTo = Node(g->name() + "Target", wt, d.toPos)->transform();
+    }
+  }
+
+  auto* gear = TriggerBox(L.gearShop.name, L.gearShop, wt)->AddComponent<MOX_GearShopZone>();
+  gear->gearPopup = AddOn<MOX_GearShopController>("GearShopPopup");
+  auto* sell = TriggerBox(L.sell.name, L.sell, wt)->AddComponent<MOX_SellBrainrotZone>();
+  sell->sellPopup = AddOn<MOX_SellBrainrotController>("SellPopup");
+  auto* speed = TriggerBox(L.speed.name, L.speed, wt)->AddComponent<MOX_UpSpeedZOne>();
+  speed->upSpeedPopup = AddOn<MOX_UpSpeedPopup>("UpSpeedPopup");
+
+  for (size_t i = 0; i < L.luckyBlocks.size(); ++i) {
+    GameObject* g = TriggerBox(fmt::format("LuckyBlockStand{}", i), L.luckyBlocks[i], wt);
+    map->luckyBlockZones.push_back(g->AddComponent<MOX_LuckyBlockZone>());
+  }
+  for (size_t i = 0; i < L.spawnCircles.size(); ++i) {
+    GameObject* g = Node(fmt::format("SpawnCircle{}", i), wt, L.spawnCircles[i].center);
+    auto* s = g->AddComponent<Engine::SphereCollider>();
+    s->SetRadius(L.spawnCircles[i].radius);
+    s->SetIsTrigger(true);
+    map->randomBrainrotZones.push_back(g->AddComponent<MOX_RandomBrainrotZone>());
+  }
+  GameObject* coil = Node("CoilGift", wt, L.coilGift.center);
+  auto* coilVolume = coil->AddComponent<Engine::SphereCollider>();
+  coilVolume->SetRadius(L.coilGift.radius);
+  coilVolume->SetIsTrigger(true);
+  coil->AddComponent<MOX_RandomCoilZone>();
+
+  Engine::NavMeshBuildSettings settings;
+  settings.cellSize = 0.5f;
+  settings.cellHeight = 0.2f;
+  if (!Engine::NavMesh::Build(nav, settings)) Engine::Log::Error("game scene: the level's navigation mesh could not be built");
+}
+
+void Build(const GameContent& c) {
   AddOn<MOX_GameController>("GameController");
-  AddOn<MOX_GameManager>("MOX_GameManager");
+  auto* gm = AddOn<MOX_GameManager>("MOX_GameManager");
   AddOn<MOX_TimeController>("TimeController");
-  AddOn<MOX_PoolManager>("PoolManager");
+  SetUpPools(AddOn<MOX_PoolManager>("PoolManager"), c);
   AddOn<MOX_FactoryData>("FactoryData");
   AddOn<MOX_LogTimeEvent>("LogTimeEvent");
+  AddOn<MOX_ZoneListenerManager>("ZoneListenerManager");
+  AddOn<MOX_TutorialManager>("TutorialManager");
+  auto* canvas = AddOn<MOX_CanvasManager>("CanvasManager");
+  BuildHud(canvas);
+  canvas->delayEffectInZone = BuildDelayRing();
+  auto* input = AddOn<MOX_InteractiveController>("InteractiveController");
+  input->layerItem = 1u << c.level.signLayer;
+
+  MOX_PlayerProcessing* player = BuildPlayer(c.level, gm);
+  auto* map = AddOn<MOX_MapController>("MapController");
+  map->dataBrainrot = c.brainrotText;
+  map->dataRatioRanks = c.rankWeightsText;
+  map->dataRebirth = c.rebirthText;
+  map->dataRatioLuckyBlockStr = c.luckyBlockText;
+  map->dataNumAdLuckyBlock = {1, 1, 2, 2, 3, 4, 5};
+  BuildMap(c, map, player);
 }
 
 }  // namespace
@@ -66,13 +697,28 @@ namespace GameScene {
 bool Register(const std::filesystem::path& dataFiles, std::string& error) {
   auto content = std::make_shared<GameContent>();
   const auto tables = dataFiles / "Tables";
-  if (!ReadTable(tables / "brainrots.json", content->brainrots, error)) return false;
-  if (!ReadTable(tables / "rank_weights.json", content->rankWeights, error)) return false;
-  if (!ReadTable(tables / "rebirth.json", content->rebirth, error)) return false;
+  if (!ReadTable(tables / "brainrots.json", content->brainrots, content->brainrotText, error)) return false;
+  if (!ReadTable(tables / "rank_weights.json", content->rankWeights, content->rankWeightsText, error)) return false;
+  if (!ReadTable(tables / "rebirth.json", content->rebirth, content->rebirthText, error)) return false;
   if (content->brainrots.listBrainrot.empty()) {
     error = fmt::format("game scene: {} lists no brainrot", (tables / "brainrots.json").string());
     return false;
   }
+  std::string ignored;
+  if (!ReadText(tables / "lucky_blocks.json", content->luckyBlockText, ignored)) Engine::Log::Error(ignored);
+  const auto levelFile = dataFiles / "level.json";
+  std::string levelText, why;
+  Engine::Json::Value levelJson;
+  if (!ReadText(levelFile, levelText, why)) {
+    Engine::Log::Errorf("{}; the map is built without a layout", why);
+  } else if (!Engine::Json::Parse(levelText, levelJson, &why)) {
+    Engine::Log::Errorf("game scene: {}: {}; the map is built without a layout", levelFile.string(), why);
+  } else {
+    LevelReader(levelFile.string()).Read(levelJson, content->level);
+  }
+  if (content->level.rooms.size() != content->rankWeights.ratioRanks.size())
+    Engine::Log::Errorf("game scene: {} head rooms laid out but {} rank-weight rows", content->level.rooms.size(),
+                        content->rankWeights.ratioRanks.size());
   Engine::SceneManager::Register(kBuildIndex, {"game", {}, [content](Engine::Scene&) { Build(*content); }});
   return true;
 }

@@ -9,15 +9,16 @@
 #include <cstdint>
 
 #include "Engine/Core/Handle.h"
+#include "Engine/Tween/Tween.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Core/Routine.h"
 #include "Event/MOX_InGameEvent.h"
 #include "Event/RZEventListener.h"
 
-namespace Engine {
+namespace Engine::UI {
 class SpriteRenderer;
 class Material;
-}  // namespace Engine
+}  // namespace Engine::UI
 
 class MOX_DelayEffectInZone : public Engine::Component, public RZEventListener<MOX_InGameEvent> {
  public:
@@ -25,13 +26,13 @@ class MOX_DelayEffectInZone : public Engine::Component, public RZEventListener<M
   float _timeDelay = 1.f;
   int32_t _idListen = -1;
   Engine::GameObject* loadingUI = nullptr;
-  Engine::SpriteRenderer* loadingSprite = nullptr;
-  Engine::Material* loadingMat = nullptr;
+  Engine::UI::SpriteRenderer* loadingSprite = nullptr;
+  Engine::UI::Material* loadingMat = nullptr;
   bool isLoading = false;
-  Engine::Handle loadingfillTween;
+  Engine::Tween loadingfillTween;
   float fillAmount = 360.f;
   std::array<Engine::GameObject*, 2> loadings{};            // scene: third-person (0), first-person (1)
-  std::array<Engine::SpriteRenderer*, 2> loadingSprites{};  // scene: their sprites
+  std::array<Engine::UI::SpriteRenderer*, 2> loadingSprites{};  // scene: their sprites
 
   void OnRZEvent(const MOX_InGameEvent& eventType) override;
   /// Switches to the ring of the third-person view (true) or the first-person view (false).

@@ -12,4 +12,7 @@ class MOX_UpSpeedPopup : public Engine::Component {
   bool isInterrupt = false;
   void OpenPopup(bool block, bool interrupt, std::function<void()> onComplete = {});
   void ClosePopup();
+
+ private:
+  std::function<void()> onComplete_;
 };

@@ -1,0 +1,3 @@
+#include "UI/Popup/MOX_GearShopController.h"
+
+void MOX_GearShopController::ShowFrame(bool isShow) { isShowFrame = isShow; }

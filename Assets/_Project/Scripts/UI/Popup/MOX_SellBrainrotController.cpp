@@ -1,0 +1,3 @@
+#include "UI/Popup/MOX_SellBrainrotController.h"
+
+void MOX_SellBrainrotController::ShowPopupSellBrainrot(bool isShow) { isShowPopup = isShow; }
