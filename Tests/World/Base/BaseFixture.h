@@ -24,6 +24,7 @@
 #include "GamePlay/MOX_MapController.h"
 #include "GamePlay/MOX_PoolManager.h"
 #include "Player/MOX_PlayerProcessing.h"
+#include "SupportChange/MOX_ConstName.h"
 #include "SupportChange/MOX_SavePref.h"
 #include "Tests/SupportChange/SavePrefFixture.h"
 #include "UI/MOX_CanvasManager.h"

@@ -28,7 +28,7 @@ TEST_F(BaseManagerTest, FirstRunOpensEightSlotsAndRestoresNothing) {
     EXPECT_EQ(slots[i]->isUnlock, i < 8) << i;
     EXPECT_EQ(slots[i]->modelLock->activeSelf(), i >= 8) << i;
     EXPECT_EQ(slots[i]->idxInBaseManager, i);
-    EXPECT_FALSE(slots[i]->GetIsInFactoryBot());
+    EXPECT_FALSE(slots[i]->GetIsInBotFactory());
     EXPECT_EQ(slots[i]->brainrot, nullptr);
   }
   EXPECT_EQ(base->totalProfitPerSecond, 0);
@@ -234,7 +234,7 @@ TEST_F(BaseManagerTest, BotBaseHoldsFiveToTenOnItsFirstSlotsAndStoresNothing) {
     EXPECT_LE(n, 10);
     counts.insert(n);
     for (int i = 0; i < n; ++i) {
-      EXPECT_TRUE(slots[i]->GetIsInFactoryBot());
+      EXPECT_TRUE(slots[i]->GetIsInBotFactory());
       // Each bot brainrot is a copy, so a theft and upgrade leave the table alone.
       auto shown = slots[i]->brainrot->brainrotData;
       EXPECT_TRUE(std::none_of(table.listBrainrot.begin(), table.listBrainrot.end(),

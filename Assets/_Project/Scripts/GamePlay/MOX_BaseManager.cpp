@@ -199,7 +199,10 @@ void MOX_BaseManager::SetTotalProfit(int64_t value) {
   totalProfitPerSecond += value;
   MOX_CanvasManager* canvas = MOX_CanvasManager::Instance();
   if (!canvas || !canvas->moneyUI) return;
-  const float perHour = ratioProfitOffline * static_cast<float>(totalProfitPerSecond * 3600);
+  int64_t perHourYield = 0;
+  if (__builtin_mul_overflow(totalProfitPerSecond, int64_t{3600}, &perHourYield))
+    perHourYield = totalProfitPerSecond > 0 ? INT64_MAX : INT64_MIN;
+  const float perHour = ratioProfitOffline * static_cast<float>(perHourYield);
   canvas->moneyUI->SetProductOnHour(static_cast<int64_t>(perHour));
 }
 
