@@ -214,9 +214,9 @@ TEST_F(RemoteConfigManagerTest, FetchedValuesAreConvertedToTheirTypeAndCached) {
     EXPECT_EQ(m->RemoteData[i].Data, cases[i].data);
     cases[i].checkStored(std::string(RemoteConfigManager::kPrefPrefix) + m->RemoteData[i].Key);
   }
-  // Entries the answer does not name keep their value and are not cached.
+  // Entries the answer does not name keep their value, and a successful fetch caches them too.
   EXPECT_EQ(m->RemoteData[20].Data, "d20");
-  EXPECT_FALSE(store.HasKey(std::string(RemoteConfigManager::kPrefPrefix) + "e20"));
+  EXPECT_EQ(store.GetString(std::string(RemoteConfigManager::kPrefPrefix) + "e20", "?"), "d20");
 }
 
 TEST_F(RemoteConfigManagerTest, CachedValuesAreLoadedBeforeTheFetch) {

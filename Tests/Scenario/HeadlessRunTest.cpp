@@ -51,14 +51,11 @@ nlohmann::json ReadJson(const fs::path& file) {
   return nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
 }
 
-// The cache keys a run with the bundled answer must leave: one per entry the answer delivers
-// (values the service only had as defaults are not cached).
-std::set<std::string> DeliveredCacheKeys() {
-  const fs::path data = fs::path(HEADROOM_SOURCE_DIR) / "Assets" / "Data";
-  nlohmann::json entries = ReadJson(data / "remote_config.json"), answer = ReadJson(data / "remote_config_bundled.json");
+// After a successful fetch every entry is cached under its key.
+std::set<std::string> EntryCacheKeys() {
+  nlohmann::json entries = ReadJson(fs::path(HEADROOM_SOURCE_DIR) / "Assets" / "Data" / "remote_config.json");
   std::set<std::string> keys;
-  for (const auto& e : entries["entries"])
-    if (answer.contains(e["key"].get<std::string>())) keys.insert("RemoteConfigData_" + e["key"].get<std::string>());
+  for (const auto& e : entries["entries"]) keys.insert("RemoteConfigData_" + e["key"].get<std::string>());
   return keys;
 }
 
@@ -104,9 +101,9 @@ TEST_F(HeadlessRun, FirstStartReachesTheGameSceneWithEveryStoredDefault) {
   ASSERT_TRUE(p.is_object()) << prefs.output;
   EXPECT_TRUE(p.contains("LAST_TIME"));
   EXPECT_TRUE(p.contains("AdsSetting"));
-  const auto delivered = DeliveredCacheKeys();
-  ASSERT_FALSE(delivered.empty());
-  EXPECT_EQ(CachedKeys(p), delivered);
+  const auto expected = EntryCacheKeys();
+  ASSERT_EQ(expected.size(), 37u);
+  EXPECT_EQ(CachedKeys(p), expected);
 }
 
 TEST_F(HeadlessRun, UnreachableConfigurationStillReachesTheGameScene) {
@@ -120,6 +117,12 @@ TEST_F(HeadlessRun, UnreachableConfigurationStillReachesTheGameScene) {
   // A failed fetch still completes, with this device's defaults.
   EXPECT_EQ(s["remoteConfig"]["fetchComplete"], true);
   EXPECT_EQ(s["remoteConfig"]["entries"].size(), 37u);
+  // A first run that could not fetch keeps the scene defaults and caches none of them.
+  RunResult prefs = Headroom("--print-prefs --data-dir " + DataDir());
+  ASSERT_EQ(prefs.exitCode, 0);
+  nlohmann::json p = nlohmann::json::parse(prefs.output, nullptr, false);
+  ASSERT_TRUE(p.is_object());
+  EXPECT_TRUE(CachedKeys(p).empty());
 }
 
 TEST_F(HeadlessRun, SameSeedAndClockGiveTheSameRun) {
@@ -160,9 +163,9 @@ TEST_F(HeadlessRun, KilledRunKeepsWhatWasWrittenBeforeTheLastSecond) {
   nlohmann::json p = nlohmann::json::parse(prefs.output, nullptr, false);
   ASSERT_TRUE(p.is_object());
   EXPECT_TRUE(p.contains("AdsSetting"));
-  const auto delivered = DeliveredCacheKeys();
-  ASSERT_FALSE(delivered.empty());
-  EXPECT_EQ(CachedKeys(p), delivered);
+  const auto expected = EntryCacheKeys();
+  ASSERT_EQ(expected.size(), 37u);
+  EXPECT_EQ(CachedKeys(p), expected);
 }
 
 TEST_F(HeadlessRun, BadArgumentIsOneLineAndExitCodeTwo) {

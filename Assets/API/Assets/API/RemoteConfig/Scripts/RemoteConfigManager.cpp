@@ -569,6 +569,7 @@ void RemoteConfigManager::SetData() {
     return;
   }
   auto& store = Engine::PrefStore::Instance();
+  const bool fetchSucceeded = service->LastFetchStatus() == Engine::RemoteConfig::FetchStatus::Success;
   for (size_t i = 0; i < RemoteData.size(); ++i) {
     RemoteConfigData& e = RemoteData[i];
     Engine::RemoteConfig::Value v = service->GetValue(e.Key);
@@ -577,9 +578,11 @@ void RemoteConfigManager::SetData() {
                           e.Data);
       continue;
     }
-    // Only values the service actually delivered are cached: a default is what this device
-    // already had, and caching it would pin the scene default of a first run.
-    const bool cache = v.source == ValueSource::Remote;
+    // After a successful fetch every entry is cached, so the next run starts from this run's
+    // values. After a failed one only values activated by an earlier run are (re)written: the
+    // defaults are what this device already had, and caching them would pin a first run's
+    // scene defaults.
+    const bool cache = fetchSucceeded || v.source == ValueSource::Remote;
     const std::string key = kPrefPrefix + e.Key;
     switch (e.DataType) {
       case RemoteConfigDataType::Bool: {
