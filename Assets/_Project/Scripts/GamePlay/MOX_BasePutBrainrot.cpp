@@ -50,7 +50,10 @@ bool MOX_BasePutBrainrot::HasUnit() const {
   return brainrot && brainrot->gameObject()->activeSelf() && brainrot->BasePut() == this;
 }
 
-void MOX_BasePutBrainrot::ActionSetBrainrot(const BrainrotPtr& data, bool isFirstInit) {
+void MOX_BasePutBrainrot::ActionSetBrainrot(const BrainrotPtr& dataIn, bool isFirstInit) {
+  // Our own reference: the caller's is often the player's in-hand record, which SetOffBrainrot
+  // below empties.
+  const BrainrotPtr data = dataIn;
   if (!data) {
     Engine::Log::Error("slot: no brainrot record to put on the slot");
     return;
