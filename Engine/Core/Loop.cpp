@@ -7,6 +7,7 @@
 #include "Engine/Core/Routine.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Navigation/NavMesh.h"
 #include "Engine/Tween/Tween.h"
 
 namespace Engine {
@@ -150,6 +151,7 @@ namespace Runtime {
 void Reset() {
   Tweens::Reset();
   SceneManager::Reset();
+  NavMesh::Reset();
   RoutineScheduler::Clear();
   LifecycleInternal::ResetAll();
   auto& h = Loop::GetHooks();
