@@ -1,8 +1,10 @@
 #include "Bot/MOX_Boss.h"
 
+#include "Engine/Physics/Collider.h"
 #include "Player/MOX_PlayerProcessing.h"
 
 void MOX_Boss::Start() {
+  if (col) col->SetEnabled(currentState == State::Chase);
   if (!postKnown_) {
     postPosition_ = posStart ? posStart->position() : transform()->position();
     postKnown_ = true;
@@ -29,6 +31,7 @@ void MOX_Boss::SetIdle() {
   }
   transform()->SetPosition(postPosition_);
   transform()->SetLocalEulerAngles(localRotationStart);
+  if (col) col->SetEnabled(false);
 }
 
 void MOX_Boss::SetChase() {
@@ -37,4 +40,5 @@ void MOX_Boss::SetChase() {
     postKnown_ = true;
   }
   currentState = State::Chase;
+  if (col) col->SetEnabled(true);
 }

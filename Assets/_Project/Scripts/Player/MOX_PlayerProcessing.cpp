@@ -4,6 +4,7 @@
 #include "Bot/MOX_Boss.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Physics/CharacterController.h"
 #include "Event/InGame/MOX_Brainrot.h"
 #include "GamePlay/MOX_GameController.h"
 #include "GamePlay/MOX_GameManager.h"
@@ -183,9 +184,14 @@ void MOX_PlayerProcessing::SetBoss(MOX_Boss* newBoss) {
 
 Engine::Routine MOX_PlayerProcessing::Ie_Teleport(glm::vec3 position, float yaw, bool isChangeRotate) {
   // The character capsule is switched off while the body jumps, so the move is not swept.
+  MOX_GameManager* gm = Engine::FindObjectOfType<MOX_GameManager>(true);
+  Engine::CharacterController* capsule = gm ? gm->characterController : nullptr;
+  Engine::Weak<Engine::CharacterController> weakCapsule(capsule);
+  if (capsule) capsule->SetEnabled(false);
   transform()->SetPosition(position);
   if (isChangeRotate) RotatePlayer(yaw);
   co_await Engine::WaitForSeconds{0.1};
+  if (Engine::CharacterController* c = weakCapsule.Get()) c->SetEnabled(true);
 }
 
 void MOX_PlayerProcessing::AttachModelInHand(int32_t idBrainrot) {

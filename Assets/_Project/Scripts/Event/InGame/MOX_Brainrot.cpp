@@ -8,6 +8,7 @@
 #include "Data/MOX_BrainrotVariant.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Physics/Collider.h"
 #include "Engine/Tween/Ease.h"
 #include "Engine/UI/WorldText.h"
 #include "Event/MOX_InGameEvent.h"
@@ -732,6 +733,12 @@ void MOX_Brainrot::OnDisable() {
   moneyWaitRoutine = {};
 }
 
-void MOX_Brainrot::OnTriggerEnter(Engine::Collider* other) { (void)other; }
-void MOX_Brainrot::OnTriggerStay(Engine::Collider* other) { (void)other; }
-void MOX_Brainrot::OnTriggerExit(Engine::Collider* other) { (void)other; }
+void MOX_Brainrot::OnTriggerEnter(Engine::Collider* other) {
+  if (other) OnBodyEnter(other->gameObject());
+}
+void MOX_Brainrot::OnTriggerStay(Engine::Collider* other) {
+  if (other) OnBodyStay(other->gameObject());
+}
+void MOX_Brainrot::OnTriggerExit(Engine::Collider* other) {
+  if (other) OnBodyExit(other->gameObject());
+}
