@@ -97,7 +97,7 @@ Engine::GameObject* Runner::FindObject(const std::string& name) {
       if (g->name() == name) return g;
       continue;
     }
-    if (g->transform()->parent() || g->name() != root) continue;
+    if (g->name() != root) continue;
     if (Engine::Transform* t = g->transform()->Find(name.substr(slash + 1))) return t->gameObject();
   }
   return nullptr;

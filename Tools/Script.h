@@ -6,8 +6,9 @@
 //   at 4   tap Room0/Unit0/PickMini    tap the named world sign (its interactive fires)
 //   at 12  wait                        nothing; keeps the run going at least until 12 s
 //
-// Times are game seconds, non-negative and not decreasing. A name is the path of a world object
-// from a root (GameObject names joined with '/'), or a plain object name. A step whose object is
+// Times are game seconds, non-negative and not decreasing. A name is a plain object name, or a
+// path of object names joined with '/' that starts at any object ("Room1/Place0/Brainrot"); the
+// first match in scene order is used. A step whose object is
 // missing gives an error line when it comes due and the run goes on.
 #include <filesystem>
 #include <string>
@@ -50,7 +51,7 @@ class Runner {
   /// Steps that failed (missing object, no player).
   int failures() const { return failures_; }
 
-  /// Finds a world object by path ("A/B/C") or by plain name; nullptr when absent.
+  /// Finds a world object by plain name or by a path "A/B/C" starting at any object named A.
   static Engine::GameObject* FindObject(const std::string& name);
 
  private:

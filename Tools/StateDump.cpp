@@ -10,9 +10,128 @@
 #include "Engine/Storage/PrefStore.h"
 #include "LogEvent/Scripts/LogEventManager.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
+#include "Engine/UI/WorldText.h"
+#include "Event/InGame/MOX_Brainrot.h"
+#include "Event/InGame/MOX_CollectCoinZone.h"
+#include "Event/MOX_DelayEffectInZone.h"
+#include "GamePlay/MOX_BaseManager.h"
+#include "GamePlay/MOX_BasePutBrainrot.h"
+#include "GamePlay/MOX_MapController.h"
+#include "GamePlay/MOX_MiniHeadRoom.h"
 #include "SupportChange/MOX_SavePref.h"
 
 namespace StateDump {
+namespace {
+
+using Value = Engine::Json::Value;
+
+Value BrainrotOf(const MOX_Brainrot* unit) {
+  if (!unit || !unit->brainrotData) return nullptr;
+  const MOX_BrainrotData& r = *unit->brainrotData;
+  Value b = Value::object();
+  b["id"] = r.idBrainrot;
+  b["name"] = r.nameBrainrot;
+  b["level"] = r.level;
+  b["rank"] = unit->idxRank;
+  b["variant"] = r.typeVariant;
+  b["productivity"] = r.ProductivityCur();
+  b["lucky"] = unit->IsLucky;
+  return b;
+}
+
+// A base's slots in slot-index order, from both of its lists (a bot's slots stay in the list of
+// locked slots, a player's unlocked slots move to the other one).
+std::vector<const MOX_BasePutBrainrot*> SlotsInOrder(const MOX_BaseManager* base, size_t count) {
+  std::vector<const MOX_BasePutBrainrot*> slots(count, nullptr);
+  for (const auto* list : {&base->listBasePutBrainrotUnlock, &base->listBasePutBrainrotLock})
+    for (const MOX_BasePutBrainrot* s : *list)
+      if (s && s->idxInBaseManager >= 0 && static_cast<size_t>(s->idxInBaseManager) < count &&
+          !slots[s->idxInBaseManager])
+        slots[s->idxInBaseManager] = s;
+  return slots;
+}
+
+// The player's base: one entry per slot in slot order, and the yield per second of the whole base.
+Value PlayerBase(const MOX_BaseManager* base) {
+  Value d = Value::object();
+  d["slots"] = Value::array();
+  d["totalPerSecond"] = base ? base->totalProfitPerSecond : 0;
+  if (!base) return d;
+  const auto slots = SlotsInOrder(base, base->listBasePutUnlocked.size());
+  for (size_t i = 0; i < base->listBasePutUnlocked.size(); ++i) {
+    Value slot = Value::object();
+    slot["index"] = static_cast<int>(i);
+    slot["state"] = base->listBasePutUnlocked[i];
+    const MOX_BasePutBrainrot* s = slots[i];
+    slot["brainrot"] = s ? BrainrotOf(s->brainrot) : Value(nullptr);
+    slot["pending"] = s && s->collectCoinZone ? s->collectCoinZone->profit : 0;
+    d["slots"].push_back(std::move(slot));
+  }
+  return d;
+}
+
+// Every bot's base: its owner's name, the brainrot id per slot (null when empty) and the ids alone.
+Value BotBases(const MOX_MapController* map) {
+  Value out = Value::array();
+  if (!map) return out;
+  for (const MOX_BaseManager* base : map->listBases) {
+    if (!base || !base->isBot) continue;
+    Value b = Value::object();
+    b["index"] = base->idBase;
+    b["owner"] = base->factoryNameText ? base->factoryNameText->text() : "";
+    b["slots"] = Value::array();
+    b["brainrots"] = Value::array();
+    const size_t count = base->listBasePutBrainrotLock.size() + base->listBasePutBrainrotUnlock.size();
+    for (const MOX_BasePutBrainrot* s : SlotsInOrder(base, count)) {
+      if (!s) continue;
+      if (s->brainrot && s->brainrot->brainrotData) {
+        b["slots"].push_back(s->brainrot->brainrotData->idBrainrot);
+        b["brainrots"].push_back(s->brainrot->brainrotData->idBrainrot);
+      } else {
+        b["slots"].push_back(nullptr);
+      }
+    }
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+// Every head room: its brainrots in display order, each with its replacement countdown.
+Value HeadRooms(const MOX_MapController* map) {
+  Value out = Value::array();
+  if (!map) return out;
+  for (size_t i = 0; i < map->headRooms.size(); ++i) {
+    const MOX_MiniHeadRoom* room = map->headRooms[i];
+    Value r = Value::object();
+    r["index"] = static_cast<int>(i);
+    r["places"] = room ? static_cast<int>(room->posSpawnBrainrot.size()) : 0;
+    r["brainrots"] = Value::array();
+    if (room)
+      for (const MOX_Brainrot* unit : room->listBrainrot) {
+        if (!unit) continue;
+        Value b = BrainrotOf(unit);
+        if (b.is_null()) b = Value::object();
+        b["countdown"] = unit->timeCountDown;
+        b["carried"] = !unit->modelBrainrot;
+        r["brainrots"].push_back(std::move(b));
+      }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+Value Zones() {
+  Value z = Value::object();
+  const auto* ring = Engine::FindObjectOfType<MOX_DelayEffectInZone>(true);
+  z["ringRunning"] = ring && ring->isLoading;
+  z["type"] = ring ? static_cast<int32_t>(ring->_type) : -1;
+  z["idListener"] = ring ? ring->_idListen : -1;
+  z["delay"] = ring ? Engine::Json::ToValue(ring->_timeDelay) : Value(0);
+  z["arc"] = ring ? Engine::Json::ToValue(ring->fillAmount) : Value(360);
+  return z;
+}
+
+}  // namespace
 
 Engine::Json::Value Capture() {
   Engine::Json::Value d = Engine::Json::Value::object();
@@ -46,6 +165,12 @@ Engine::Json::Value Capture() {
   an = Engine::Json::Value::object();
   an["sent"] = LogEventManager::Ins ? LogEventManager::Ins->SentCount() : 0;
   an["held"] = LogEventManager::Ins ? LogEventManager::Ins->HeldCount() : 0;
+
+  const MOX_MapController* map = MOX_MapController::Ins;
+  d["base"] = PlayerBase(map ? map->basePlayer : nullptr);
+  d["bots"] = BotBases(map);
+  d["headRooms"] = HeadRooms(map);
+  d["zones"] = Zones();
   return d;
 }
 

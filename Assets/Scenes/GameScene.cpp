@@ -53,6 +53,7 @@
 #include "Player/MOX_PlayerMoveController.h"
 #include "Player/MOX_PlayerProcessing.h"
 #include "UI/MOX_CanvasManager.h"
+#include "UI/MOX_InventoryItemController.h"
 #include "UI/Popup/MOX_GearShopController.h"
 #include "UI/Popup/MOX_SellBrainrotController.h"
 #include "UI/Popup/MOX_UpSpeedPopup.h"
@@ -302,7 +303,7 @@ struct GameContent {
   MOX_ListRatioRank rankWeights;
   MOX_ListDataRebirth rebirth;
   // The texts the map controller holds when the configuration service has not answered.
-  std::string brainrotText, rankWeightsText, rebirthText, luckyBlockText;
+  std::string brainrotText, rankWeightsText, rebirthText, luckyBlockText, itemBrainrotText, itemGearText;
   Level level;
 };
 
@@ -483,7 +484,7 @@ MOX_BaseManager* BuildBase(const Level& L, int index, Transform* world, Engine::
     slot->iconAd = Node("AdIcon", slot->modelLock->transform(), {0.f, 2.f, 0.f});
     slot->RotateObj = Node("Rotate", slot->modelLock->transform(), {0.f, 1.f, 0.f});
     slot->unlockInteractive = Sign("Unlock", slot->modelLock->transform(), {0.f, 1.5f, 0.f}, L.signLayer);
-    GameObject* coin = Node("CoinZone", t, L.slots[i].coin);
+    GameObject* coin = Node(fmt::format("CoinZone{}", i), t, L.slots[i].coin);
     AddBox(coin, {1.6f, 2.f, 1.6f}, true)->SetCenter({0.f, 1.f, 0.f});
     auto* coinZone = coin->AddComponent<MOX_CollectCoinZone>();
     coinZone->basePutBrainrot = slot;
@@ -677,6 +678,9 @@ void Build(const GameContent& c) {
   auto* canvas = AddOn<MOX_CanvasManager>("CanvasManager");
   BuildHud(canvas);
   canvas->delayEffectInZone = BuildDelayRing();
+  auto* inventory = AddOn<MOX_InventoryItemController>("InventoryItemController");
+  inventory->dataItemBrainrotStr = c.itemBrainrotText;
+  inventory->dataItemGearStr = c.itemGearText;
   auto* input = AddOn<MOX_InteractiveController>("InteractiveController");
   input->layerItem = 1u << c.level.signLayer;
 
@@ -705,7 +709,10 @@ bool Register(const std::filesystem::path& dataFiles, std::string& error) {
     return false;
   }
   std::string ignored;
-  if (!ReadText(tables / "lucky_blocks.json", content->luckyBlockText, ignored)) Engine::Log::Error(ignored);
+  for (auto [file, text] : {std::pair<const char*, std::string*>{"lucky_blocks.json", &content->luckyBlockText},
+                            {"inventory_brainrot_items.json", &content->itemBrainrotText},
+                            {"inventory_gear_items.json", &content->itemGearText}})
+    if (!ReadText(tables / file, *text, ignored)) Engine::Log::Error(ignored);
   const auto levelFile = dataFiles / "level.json";
   std::string levelText, why;
   Engine::Json::Value levelJson;
