@@ -7,6 +7,7 @@
 #include "Engine/Core/Routine.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Navigation/NavMesh.h"
 #include "Engine/Tween/Tween.h"
 
@@ -161,6 +162,7 @@ void Reset() {
   h.tweens.Clear();
   h.render.Clear();
   h.endOfFrame.Clear();
+  PhysicsWorld::Reset();
   auto& a = App();
   a.targetFrameRate = -1;
   a.vsync = 1;
