@@ -109,5 +109,8 @@ int main(int argc, char** argv) {
       code = 1;
     }
   });
+  // The engine's services (physics and navigation worlds, routines, tweens) go down here, while
+  // the loop they hook into still exists, not in static destruction.
+  Engine::Runtime::Reset();
   return code;
 }

@@ -120,6 +120,15 @@ TEST_F(MapControllerTest, ATableThatDoesNotParseIsReportedAndKept) {
   EXPECT_TRUE(map->isLoadDataByType);
 }
 
+TEST_F(MapControllerTest, AnEntryThatDoesNotParseFallsBackToTheScenesText) {
+  Remote({{1, "[1, 2"}, {2, kTwoRooms}, {3, kRebirth}, {20, kLucky}});
+  go->SetActive(true);
+  Frames(1);
+  EXPECT_TRUE(ErrorMentions("the brainrot list does not parse"));
+  EXPECT_TRUE(ErrorMentions("using the scene's own"));
+  EXPECT_EQ(map->listDataBrainrot.listBrainrot.size(), 2u);
+}
+
 TEST_F(MapControllerTest, UsableBrainrotsAreSortedByRank) {
   map->dataBrainrot = List({Record(0, 5), Record(1, 50), Record(2, 15),
                             Record(3, 700, 1),                         // lucky block

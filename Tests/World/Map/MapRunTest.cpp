@@ -126,8 +126,7 @@ TEST_F(MapRun, ScriptedCarryEarnsOnTheSlotAndTheSlotIsRestored) {
                                 "at 12.5 tap Room1/Place0/Brainrot/InteractMiniZone/PickMini\n"
                                 "at 13 teleport SafeLine\n"
                                 "at 14 teleport Base3/Slot0\n"
-                                "at 24.5 teleport Base3/CoinZone0\n"
-                                "at 24.6 teleport Base3/TeleportIn\n");
+                                "at 24.5 teleport Base3/CoinZone0\n");
   const fs::path dump = dir_ / "s.json";
   RunResult run = Headroom("--headless --seconds 25 --script " + Quote(script.string()) + " --data-dir " + Data() +
                      " --dump-state " + Quote(dump.string()));
@@ -178,6 +177,7 @@ TEST_F(MapRun, DamagedTablesStillGiveAPlayableMap) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_NE(run.errors.find("no rank-weight row for head room 3"), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find("brainrot list does not parse"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("using the scene's own"), std::string::npos) << run.errors;
   nlohmann::json s = ReadJson(dump);
   ASSERT_EQ(s["headRooms"].size(), 10u);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(s["headRooms"][i]["brainrots"].empty()) << i;

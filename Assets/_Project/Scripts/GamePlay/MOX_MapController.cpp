@@ -70,16 +70,23 @@ int32_t RankIndexOf(int64_t productivity) {
   return MOX_GameController::IndexRankOf(defaults, productivity);
 }
 
+// Parses `text` into `out`. A text that does not parse is reported; then the scene's own text
+// `fallback` is tried (when it is another text), and failing that the table is kept as it was.
 template <class T>
-bool ParseTable(const std::string& text, T& out, const char* what) {
+bool ParseTable(const std::string& text, const std::string& fallback, T& out, const char* what) {
   T parsed;
   std::string why;
-  if (!Engine::Json::Read(text, parsed, &why)) {
-    Engine::Log::Errorf("map controller: the {} does not parse ({}); keeping the previous table", what, why);
+  if (Engine::Json::Read(text, parsed, &why)) {
+    out = std::move(parsed);
+    return true;
+  }
+  if (fallback != text && !fallback.empty() && Engine::Json::Read(fallback, parsed)) {
+    Engine::Log::Errorf("map controller: the {} does not parse ({}); using the scene's own", what, why);
+    out = std::move(parsed);
     return false;
   }
-  out = std::move(parsed);
-  return true;
+  Engine::Log::Errorf("map controller: the {} does not parse ({}); keeping the previous table", what, why);
+  return false;
 }
 
 }  // namespace
@@ -96,6 +103,7 @@ void MOX_MapController::Start() {
 }
 
 void MOX_MapController::SetDataJson() {
+  sceneTexts_ = {dataBrainrot, dataRatioRanks, dataRebirth, dataRatioLuckyBlockStr};
   if (FetchComplete()) {
     RemoteConfigManager::TryGetString(kEntryBrainrots, dataBrainrot);
     RemoteConfigManager::TryGetString(kEntryRatioRanks, dataRatioRanks);
@@ -114,10 +122,10 @@ void MOX_MapController::SetDataJson() {
 }
 
 void MOX_MapController::SetData() {
-  ParseTable(dataBrainrot, listDataBrainrot, "brainrot list");
-  ParseTable(dataRatioRanks, listRatioRank, "head-room rank weights");
-  ParseTable(dataRebirth, listDataRebirth, "rebirth table");
-  ParseTable(dataRatioLuckyBlockStr, dataRatioLuckyBlock, "lucky-block weights");
+  ParseTable(dataBrainrot, sceneTexts_[0], listDataBrainrot, "brainrot list");
+  ParseTable(dataRatioRanks, sceneTexts_[1], listRatioRank, "head-room rank weights");
+  ParseTable(dataRebirth, sceneTexts_[2], listDataRebirth, "rebirth table");
+  ParseTable(dataRatioLuckyBlockStr, sceneTexts_[3], dataRatioLuckyBlock, "lucky-block weights");
   if (listDataBrainrot.listBrainrot.empty()) Engine::Log::Error("map controller: the brainrot list is empty");
   isGetData = true;
 }

@@ -8,6 +8,7 @@
 //
 // Timeline: first frame → tables parsed (`isGetData`); 0.2 s later → map assembled
 // (`isLoadDataByType`, `basePlayer` set); 1.5 s after that → loading screen hidden.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -83,7 +84,8 @@ class MOX_MapController : public Engine::Component {
 
   /// Takes the table texts from the remote configuration when it has answered, then parses them.
   void SetDataJson();
-  /// Parses the four texts; a text that does not parse keeps that table as it was (error line).
+  /// Parses the four texts. A configuration text that does not parse gives an error line and the
+  /// scene's own text is used instead; when that fails too, the table is kept as it was.
   void SetData();
   /// Authoring aid: writes the parsed tables back to their texts and logs each.
   void GetData();
@@ -119,4 +121,6 @@ class MOX_MapController : public Engine::Component {
   Engine::Routine Ie_UpdateCelestialBrainrotGiftInMap();
   void PlacePlayerAtBase();
   void CheckMaxRebirth();
+  // The four table texts as the scene laid them out, the fallback for entries that do not parse.
+  std::array<std::string, 4> sceneTexts_;
 };
