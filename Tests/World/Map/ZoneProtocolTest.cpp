@@ -15,7 +15,10 @@
 #include "Tests/World/Map/MapFixture.h"
 #include "UI/Popup/MOX_GearShopController.h"
 #include "UI/Popup/MOX_SellBrainrotController.h"
+#include "SupportChange/MOX_SavePref.h"
 #include "UI/Popup/MOX_UpSpeedPopup.h"
+#include "UI/Tutorials/MOX_ITutorial.h"
+#include "UI/Tutorials/MOX_TutorialManager.h"
 
 namespace {
 
@@ -349,6 +352,32 @@ TEST_F(ZoneProtocolTest, SafeLineSetsTheSideAndEndsTheSlowdown) {
     Engine::GameObject::Destroy(line->gameObject());
     Frames(1);
   }
+}
+
+}  // namespace
+
+// ---- the tutorial step list the zones consult ---------------------------------------------------
+
+namespace {
+
+TEST_F(ZoneProtocolTest, TeleportCompletesTheTeleportStepsOnlyWhileTheyShow) {
+  auto* tut = Engine::GameObject::Create("Tutorial")->AddComponent<MOX_TutorialManager>();
+  EXPECT_FALSE(tut->IsShowingTut(3)) << "no steps laid out: nothing is showing";
+  EXPECT_FALSE(tut->CompleteTutIfShowing(3));
+  for (int i = 0; i < 6; ++i) {
+    auto* step = Engine::GameObject::Create("Step")->AddComponent<MOX_ITutorial>();
+    step->gameObject()->SetActive(i == 5);
+    tut->listTuts.push_back(step);
+  }
+  tut->tutPas = 4;
+  auto* player = Player();
+  auto* tele = Zone<MOX_TeleportZone>("Tele", {0.f, 1.f, 0.f});
+  tele->posTeleTo = Engine::GameObject::Create("Target")->transform();
+  Frames(1);
+  MoveTo(player, {0.f, 0.f, 0.f});
+  EXPECT_EQ(tut->tutPas, 5) << "step 5 was showing, step 3 was not";
+  EXPECT_EQ(MOX_SavePref::GetTutorialPass(), 5);
+  EXPECT_TRUE(tut->completeShowTut) << "the last step is done";
 }
 
 }  // namespace
