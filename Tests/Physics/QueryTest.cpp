@@ -68,6 +68,7 @@ TEST_F(QueryTest, MaxDistanceAndDisabledCollidersLimitTheRay) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {2, 0, 0}, hit, 100.f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.collider, wall);
+  EXPECT_FALSE(Physics::Raycast({9, 0, 0}, {0, 1, 0}, 10.f)) << "a ray starting inside a collider does not hit it";
   // A moved collider is seen by the next query, without waiting for a step.
   wall->transform()->SetPosition({20, 0, 0});
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 100.f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
