@@ -1,6 +1,8 @@
 #include "Engine/Input/Pointer.h"
 
 #include "Engine/Core/Time.h"
+#include "Engine/Input/InputInternal.h"
+#include "Engine/Input/Touch.h"
 
 namespace Engine::Pointer {
 namespace {
@@ -21,7 +23,7 @@ bool DownThisFrame() { return S().downFrame == Time::FrameCount(); }
 bool Held() { return S().held; }
 bool UpThisFrame() { return S().upFrame == Time::FrameCount(); }
 
-namespace Control {
+namespace detail {
 void Press(const glm::vec2& screen) {
   S().position = screen;
   S().held = true;
@@ -33,7 +35,24 @@ void Release() {
   S().held = false;
   S().upFrame = Time::FrameCount() + 1;
 }
-void Reset() { S() = State{}; }
+void ResetState() { S() = State{}; }
+}  // namespace detail
+
+namespace Control {
+void Press(const glm::vec2& screen) {
+  detail::Press(screen);
+  Input::detail::PointerDown(screen);
+}
+void Move(const glm::vec2& screen) {
+  detail::Move(screen);
+  Input::detail::PointerMove(screen);
+}
+void Release() {
+  const bool wasHeld = S().held;
+  detail::Release();
+  if (wasHeld) Input::detail::PointerUp();
+}
+void Reset() { Input::Control::Reset(); }  // clears the pointer too
 }  // namespace Control
 
 }  // namespace Engine::Pointer

@@ -1,0 +1,152 @@
+#include "Engine/UI/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/UI/RectTransform.h"
+
+namespace Engine::UI {
+namespace {
+
+glm::vec2& FallbackScreen() {
+  static glm::vec2 size{1280.f, 720.f};
+  return size;
+}
+
+/// Maps an element's layout space (canvas units) to screen pixels: screen = offset + scale * p.
+/// `rect` is the element's rectangle in that space.
+struct Frame {
+  glm::vec2 offset{0.f};
+  glm::vec2 scale{1.f};
+  glm::vec2 rectMin{0.f};
+  glm::vec2 rectMax{0.f};
+  glm::vec2 pivotPoint{0.f};
+  glm::vec2 Map(const glm::vec2& p) const { return offset + scale * p; }
+};
+
+bool IsRootCanvas(const GameObject* g, const Canvas** out) {
+  const Canvas* c = g->GetComponent<Canvas>();
+  if (!c) return false;
+  for (Transform* t = g->transform()->parent(); t; t = t->parent())
+    if (t->gameObject()->GetComponent<Canvas>()) return false;
+  *out = c;
+  return true;
+}
+
+Frame ScreenFrame() {
+  Frame f;
+  f.rectMax = Canvas::ScreenSize();
+  f.pivotPoint = f.rectMax * 0.5f;
+  return f;
+}
+
+Frame FrameOf(const GameObject* g) {
+  const Canvas* canvas = nullptr;
+  if (IsRootCanvas(g, &canvas)) {
+    Frame f;
+    const float s = canvas->scaleFactor();
+    f.scale = glm::vec2(s);
+    f.rectMax = canvas->size();
+    f.pivotPoint = f.rectMax * 0.5f;
+    return f;
+  }
+  // The parent's frame: the nearest ancestor with a rectangle or a canvas, else the screen.
+  Frame parent = ScreenFrame();
+  for (Transform* t = g->transform()->parent(); t; t = t->parent()) {
+    const GameObject* pg = t->gameObject();
+    if (pg->GetComponent<RectTransform>() || pg->GetComponent<Canvas>()) {
+      parent = FrameOf(pg);
+      break;
+    }
+  }
+  const RectTransform* rt = g->GetComponent<RectTransform>();
+  if (!rt) return parent;  // a plain object passes its parent's frame on
+  const glm::vec2 psize = parent.rectMax - parent.rectMin;
+  const glm::vec2 aMin = parent.rectMin + rt->anchorMin * psize;
+  const glm::vec2 aMax = parent.rectMin + rt->anchorMax * psize;
+  const glm::vec2 size = rt->SizeIn(psize);
+  const glm::vec2 ref = aMin + (aMax - aMin) * rt->pivot;
+  const glm::vec2 pivotPoint = ref + rt->anchoredPosition;
+  const glm::vec2 s = glm::vec2(g->transform()->localScale());
+  Frame f;
+  f.rectMin = pivotPoint - rt->pivot * size;
+  f.rectMax = f.rectMin + size;
+  f.pivotPoint = pivotPoint;
+  // Scaled about the pivot: screen(p) = parent(pivot + s * (p - pivot)).
+  f.scale = parent.scale * s;
+  f.offset = parent.offset + parent.scale * (pivotPoint * (glm::vec2(1.f) - s));
+  return f;
+}
+
+}  // namespace
+
+void Canvas::SetReferenceResolution(const glm::vec2& r) {
+  if (!(r.x > 0.f && r.y > 0.f)) {
+    Log::Errorf("canvas: reference resolution {} x {} refused; kept {} x {}", r.x, r.y, referenceResolution_.x,
+                referenceResolution_.y);
+    return;
+  }
+  referenceResolution_ = r;
+}
+
+void Canvas::SetMatchWidthOrHeight(float m) {
+  if (std::isnan(m)) {
+    Log::Error("canvas: match width or height NaN refused");
+    return;
+  }
+  match_ = std::clamp(m, 0.f, 1.f);
+}
+
+float Canvas::scaleFactor() const {
+  if (!scaleWithScreen_) return 1.f;
+  const glm::vec2 screen = ScreenSize();
+  const float lw = std::log2(screen.x / referenceResolution_.x);
+  const float lh = std::log2(screen.y / referenceResolution_.y);
+  return std::pow(2.f, lw + (lh - lw) * match_);
+}
+
+glm::vec2 Canvas::size() const { return ScreenSize() / scaleFactor(); }
+
+void Canvas::SetScreenSize(const glm::vec2& pixels) {
+  if (!(pixels.x > 0.f && pixels.y > 0.f)) {
+    Log::Errorf("canvas: screen size {} x {} refused", pixels.x, pixels.y);
+    return;
+  }
+  FallbackScreen() = pixels;
+}
+
+glm::vec2 Canvas::ScreenSize() {
+  if (Camera* cam = Camera::main()) return cam->pixelSize();
+  return FallbackScreen();
+}
+
+Canvas* Canvas::Of(const GameObject* obj) {
+  for (const GameObject* g = obj; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
+    if (auto* c = g->GetComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+ScreenRect Canvas::ScreenRectOf(const RectTransform* rt) {
+  if (!rt || !rt->gameObject()) return {};
+  const Frame f = FrameOf(rt->gameObject());
+  const glm::vec2 a = f.Map(f.rectMin), b = f.Map(f.rectMax);
+  return {glm::min(a, b), glm::max(a, b)};
+}
+
+bool Canvas::ScreenPointToLocalPoint(const RectTransform* rt, const glm::vec2& screen, glm::vec2& local) {
+  if (!rt || !rt->gameObject() || !Of(rt->gameObject())) return false;
+  const Frame f = FrameOf(rt->gameObject());
+  if (f.scale.x == 0.f || f.scale.y == 0.f) return false;
+  local = (screen - f.offset) / f.scale - f.pivotPoint;
+  return true;
+}
+
+glm::vec2 Canvas::LocalPointToScreenPoint(const RectTransform* rt, const glm::vec2& local) {
+  if (!rt || !rt->gameObject()) return local;
+  const Frame f = FrameOf(rt->gameObject());
+  return f.Map(f.pivotPoint + local);
+}
+
+}  // namespace Engine::UI
