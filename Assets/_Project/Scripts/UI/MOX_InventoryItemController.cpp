@@ -4,18 +4,49 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Storage/Json.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/EventSystem.h"
+#include "Engine/UI/RectTransform.h"
 #include "GamePlay/MOX_GameManager.h"
 #include "GamePlay/MOX_PoolManager.h"
 #include "Player/MOX_PlayerProcessing.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
 #include "SupportChange/MOX_SavePref.h"
 #include "UI/Item/MOX_ItemInventory.h"
+#include "UI/MOX_CanvasManager.h"
 
 namespace {
 constexpr int kEntryBrainrotItems = 4;
 constexpr int kEntryGearItems = 5;
 
 bool IsGear(MOX_ItemType t) { return t != MOX_ItemType::brainrot; }
+
+const std::string& SpriteAt(const std::vector<std::string>& sprites, int32_t idx) {
+  static const std::string kNone;
+  if (sprites.empty()) return kNone;
+  if (idx < 0) return sprites.front();
+  return sprites[std::min(static_cast<size_t>(idx), sprites.size() - 1)];
+}
+
+// The bar along the bottom of the HUD, made when the scene gave none: under the scene's canvas, or
+// a canvas of its own. Without an event system no button would hear a press, so the bar brings one.
+Engine::UI::RectTransform* MakeBar(Engine::Transform* fallbackParent, const MOX_GridLayout& grid) {
+  Engine::UI::Canvas* canvas = Engine::FindObjectOfType<Engine::UI::Canvas>();
+  if (!canvas) {
+    Engine::GameObject* root = Engine::GameObject::Create("InventoryCanvas", fallbackParent);
+    root->AddComponent<Engine::UI::RectTransform>();
+    canvas = root->AddComponent<Engine::UI::Canvas>();
+  }
+  if (!Engine::UI::EventSystem::current() && !Engine::FindObjectOfType<Engine::UI::EventSystem>(true))
+    canvas->gameObject()->AddComponent<Engine::UI::EventSystem>();
+  Engine::GameObject* bar = Engine::GameObject::Create("InventoryBar", canvas->transform());
+  auto* rt = bar->AddComponent<Engine::UI::RectTransform>();
+  rt->anchorMin = rt->anchorMax = {0.5f, 0.f};
+  rt->pivot = {0.5f, 0.f};
+  rt->anchoredPosition = {0.f, 24.f};
+  rt->sizeDelta = {0.f, grid.cellSize.y + 2.f * grid.spacing.y};
+  return rt;
+}
 
 void ParseTemplates(const std::string& text, MOX_ListItemPriorities& out, const char* what) {
   if (text.empty()) return;
@@ -29,9 +60,13 @@ void ParseTemplates(const std::string& text, MOX_ListItemPriorities& out, const 
 }
 }  // namespace
 
-void MOX_InventoryItemController::Start() { StartCoroutine(IEWaitGetData()); }
+void MOX_InventoryItemController::Start() {
+  StartCoroutine(IEWaitGetData());
+  UpdateLayout(static_cast<int32_t>(listItemInventory.size()));
+}
 
 void MOX_InventoryItemController::Awake() {
+  if (!scrollview) scrollview = MakeBar(transform(), grid);
   // The stored list is read at creation, so items added in the first frame (before Start) are kept.
   for (MOX_ItemType t : {MOX_ItemType::brainrot, MOX_ItemType::handAttack, MOX_ItemType::springSpeed})
     itemTypeCur[t] = nullptr;
@@ -73,17 +108,70 @@ MOX_ItemData MOX_InventoryItemController::BrainrotTemplate(int32_t idBrainrot) c
   return MOX_ItemData(MOX_ItemType::brainrot, idBrainrot, idBrainrot, 0, nullptr);
 }
 
+std::string MOX_InventoryItemController::GetBrainrotSpriteAtIndex(int32_t idx) const {
+  return SpriteAt(brainrotSprites, idx);
+}
+
+std::string MOX_InventoryItemController::GetGearSpriteAtIndex(int32_t idx) const { return SpriteAt(gearSprites, idx); }
+
+float MOX_InventoryItemController::BarWidth(int32_t itemCount) const {
+  if (itemCount <= 0) return 0.f;
+  const int32_t n = std::min(itemCount, maxShowItem);
+  float width = static_cast<float>(n) * grid.cellSize.x + static_cast<float>(n + 1) * grid.spacing.x;
+  if (itemCount > maxShowItem) width += grid.cellSize.x * 0.5f;
+  return width;
+}
+
+void MOX_InventoryItemController::UpdateLayout(int32_t itemCount) {
+  if (scrollview) scrollview->sizeDelta.x = BarWidth(itemCount);
+  PlaceEntries();
+}
+
+void MOX_InventoryItemController::PlaceEntry(MOX_ItemInventory* entry, size_t i) const {
+  if (!entry) return;
+  auto* rt = entry->gameObject()->GetComponent<Engine::UI::RectTransform>();
+  if (!rt) return;
+  rt->anchorMin = rt->anchorMax = {0.f, 0.5f};
+  rt->pivot = {0.5f, 0.5f};
+  rt->sizeDelta = grid.cellSize;
+  rt->anchoredPosition = {grid.spacing.x + static_cast<float>(i) * (grid.cellSize.x + grid.spacing.x) +
+                              grid.cellSize.x * 0.5f,
+                          0.f};
+}
+
+void MOX_InventoryItemController::PlaceEntries() const {
+  for (size_t i = 0; i < listItemInventory.size(); ++i) PlaceEntry(listItemInventory[i], i);
+}
+
+Engine::Routine MOX_InventoryItemController::IELayoutNextFrame() {
+  co_await Engine::NextFrame{};
+  UpdateLayout(static_cast<int32_t>(listItemInventory.size()));
+}
+
+void MOX_InventoryItemController::GenerateBrainrotTemplates() {
+  dataItemBrainrot.priorities.clear();
+  for (int32_t i = 0; i < numBrainrotData; ++i) {
+    MOX_ItemPriorities p;
+    p.name = "Brainrot " + std::to_string(i);
+    p.data = MOX_ItemData(MOX_ItemType::brainrot, i, i, 0, std::make_shared<MOX_BrainrotData>());
+    dataItemBrainrot.priorities.push_back(std::move(p));
+  }
+}
+
 MOX_ItemInventory* MOX_InventoryItemController::NewEntry(const MOX_ItemData& data) {
   MOX_ItemInventory* entry = nullptr;
   if (MOX_PoolManager::Ins && MOX_PoolManager::Ins->itemInventoryTemplate) {
     entry = MOX_PoolManager::Ins->GetItemInventory<MOX_ItemInventory>();
   }
+  Engine::Transform* bar = scrollview ? scrollview->transform() : transform();
   if (!entry) {
-    auto* go = Engine::GameObject::Create("ItemInventory", transform());
+    auto* go = Engine::GameObject::Create("ItemInventory", bar);
     entry = go->AddComponent<MOX_ItemInventory>();
+  } else if (entry->transform()->parent() != bar) {
+    entry->transform()->SetParent(bar, false);
   }
   entry->Setup(data, this);
-  entry->interactable = true;
+  entry->SetInteractable(true);
   entry->gameObject()->SetActive(true);
   entry->transform()->SetSiblingIndex(entry->transform()->parent() ? entry->transform()->parent()->childCount() - 1 : 0);
   return entry;
@@ -111,6 +199,7 @@ void MOX_InventoryItemController::AddItem(const MOX_ItemData& data, bool isSwitc
   Save();
   MOX_ItemInventory* entry = NewEntry(copy);
   listItemInventory.push_back(entry);
+  UpdateLayout(static_cast<int32_t>(listItemInventory.size()));
   if (IsGear(copy._type)) {
     if (isSwitchUse) OnClickItem(entry);
     return;
@@ -135,6 +224,7 @@ void MOX_InventoryItemController::RemoveItem(MOX_ItemInventory* item) {
   for (auto& [type, entry] : itemTypeCur)
     if (entry == item) entry = nullptr;
   item->gameObject()->SetActive(false);
+  StartCoroutine(IELayoutNextFrame());
 }
 
 MOX_ItemInventory* MOX_InventoryItemController::GetItemTypeCur(MOX_ItemType itemType) const {
@@ -148,7 +238,7 @@ void MOX_InventoryItemController::CheckUsingBrainrot() {
 
 void MOX_InventoryItemController::SetInteractBrainrotItem(bool canInteract) {
   for (MOX_ItemInventory* entry : listItemBrainrotInventory)
-    if (entry) entry->interactable = canInteract;
+    if (entry) entry->SetInteractable(canInteract);
 }
 
 bool MOX_InventoryItemController::CheckHaveBrainrot(int32_t idx) const {
@@ -178,8 +268,10 @@ void MOX_InventoryItemController::OnClickItem(MOX_ItemInventory* item) {
       ChangeUseBrainrot(item->_itemData._brainrotData, use);
       break;
     case MOX_ItemType::handAttack:
+      ChangeSlapHand(item->_itemData._idItem, use);
+      break;
     case MOX_ItemType::springSpeed:
-      // Gear is worn by the player once the player carries gear; the slot state is kept here.
+      ChangeSpringSpeed(item->_itemData._idItem, use);
       break;
   }
 }
@@ -188,4 +280,15 @@ void MOX_InventoryItemController::ChangeUseBrainrot(const std::shared_ptr<MOX_Br
                                                     bool isUse) {
   MOX_GameManager* gm = MOX_GameManager::Instance();
   if (gm && gm->playerBehaviour) gm->playerBehaviour->SetUseBrainrot(isUse, brainrotData);
+}
+
+void MOX_InventoryItemController::ChangeSlapHand(int32_t itemTypeId, bool isUse) {
+  MOX_GameManager* gm = MOX_GameManager::Instance();
+  if (gm && gm->playerBehaviour) gm->playerBehaviour->SetUseHandAttack(isUse, itemTypeId);
+  if (auto* hud = Engine::FindObjectOfType<MOX_CanvasManager>(true); hud && hud->attackBtn) hud->attackBtn->SetActive(isUse);
+}
+
+void MOX_InventoryItemController::ChangeSpringSpeed(int32_t idUse, bool isUse) {
+  MOX_GameManager* gm = MOX_GameManager::Instance();
+  if (gm && gm->playerBehaviour) gm->playerBehaviour->SetChangeSpringSpeed(isUse, idUse);
 }

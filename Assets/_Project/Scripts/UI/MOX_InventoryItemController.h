@@ -4,26 +4,43 @@
 // owned item (index-aligned with dataItemsInventoryOwned._list), and the slot of each item type
 // (the gear entry of that type, or the brainrot in use).
 //
-// Using an entry: a brainrot goes into the player's hand (MOX_PlayerProcessing::SetUseBrainrot);
-// gear use is handed to the player the same way once the player carries gear. At most one brainrot
-// and one item of each gear type are in use; the use state is not stored.
+// Using an entry (tapping its button): a brainrot goes into the player's hand
+// (MOX_PlayerProcessing::SetUseBrainrot), a hand-attack item is put in the hand
+// (SetUseHandAttack; the HUD's attack button shows exactly while it is worn), a spring-speed item
+// is worn (SetChangeSpringSpeed). At most one brainrot and one item of each gear type are in use;
+// the use state is not stored.
 //
 // Entries are taken from the pool (MOX_PoolManager::GetItemInventory) when it has a template, else
-// made under this component's object. The bar's width layout belongs to the HUD.
+// made under `scrollview` (or this component's object). The bar lies along the bottom of the HUD:
+// entry i sits in cell i of `grid` from the bar's left edge, and the bar is as wide as the cells
+// shown (UpdateLayout).
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "Data/MOX_DataItemList.h"
 #include "Data/MOX_ListItemPriorities.h"
 #include "GamePlay/MOX_Singleton.h"
 
 class MOX_ItemInventory;
+namespace Engine::UI {
+class RectTransform;
+}
+
+/// The bar's cells: size of one entry and the space between entries and around them (pixels).
+struct MOX_GridLayout {
+  glm::vec2 cellSize{120.f, 120.f};
+  glm::vec2 spacing{12.f, 12.f};
+};
 
 class MOX_InventoryItemController : public MOX_Singleton<MOX_InventoryItemController> {
  public:
+  Engine::UI::RectTransform* scrollview = nullptr;  // scene: the bar, width set by UpdateLayout
+  MOX_GridLayout grid;                              // scene: cells of the bar
   int32_t maxShowItem = 8;
   MOX_DataItemList dataItemsInventoryOwned;                   // owned items, aligned with the entries
   std::vector<MOX_ItemInventory*> listItemInventory;          // every entry
@@ -31,9 +48,13 @@ class MOX_InventoryItemController : public MOX_Singleton<MOX_InventoryItemContro
   std::map<MOX_ItemType, MOX_ItemInventory*> itemTypeCur;     // slot per type; nullptr = empty
   std::string dataItemBrainrotStr;                            // scene: JSON of the brainrot templates
   MOX_ListItemPriorities dataItemBrainrot;
+  std::vector<std::string> brainrotSprites;                   // scene: brainrot icons
   std::string dataItemGearStr;                                // scene: JSON of the gear templates
   MOX_ListItemPriorities dataItemGear;
+  std::vector<std::string> gearSprites;                       // scene: gear icons
+  std::vector<std::string> bgSprites;                         // scene: entry background per rank
   bool isGetDataRemote = false;                               // the templates have been read
+  int32_t numBrainrotData = 150;                              // templates the generator makes
 
   /// Adds a copy of `data` (a gear type that has an entry is replaced in place) and stores the
   /// list; isSwitchUse puts the new item to use at once.
@@ -48,6 +69,18 @@ class MOX_InventoryItemController : public MOX_Singleton<MOX_InventoryItemContro
   void SetInteractBrainrotItem(bool canInteract = true);
   /// True when some brainrot entry has _idxSprite = idx.
   bool CheckHaveBrainrot(int32_t idx) const;
+  /// Sprite idx of the brainrot / gear icons; the last one when idx is beyond the array (and for a
+  /// negative idx the first); empty when there are none.
+  std::string GetBrainrotSpriteAtIndex(int32_t idx) const;
+  std::string GetGearSpriteAtIndex(int32_t idx) const;
+  const std::vector<std::string>& BrainrotSprites() const { return brainrotSprites; }
+  /// Width of the bar for `itemCount` entries: 0 for none, else n cells and n + 1 spacings
+  /// (n = min(itemCount, maxShowItem)), plus half a cell when more are hidden.
+  void UpdateLayout(int32_t itemCount);
+  float BarWidth(int32_t itemCount) const;
+  /// Puts entry i of the bar in its cell (its button's rectangle under `scrollview`).
+  void PlaceEntry(MOX_ItemInventory* entry, size_t i) const;
+
   /// The brainrot template of id `idBrainrot` (a copy); a default brainrot item with that id and an
   /// error line when the id has no template.
   MOX_ItemData BrainrotTemplate(int32_t idBrainrot) const;
@@ -55,6 +88,14 @@ class MOX_InventoryItemController : public MOX_Singleton<MOX_InventoryItemContro
   /// Click handling of an entry: decides the new use state and acts on it.
   void OnClickItem(MOX_ItemInventory* item);
   void ChangeUseBrainrot(const std::shared_ptr<MOX_BrainrotData>& brainrotData, bool isUse);
+  /// The hand-attack item `itemTypeId` in hand or not; the HUD's attack button follows.
+  void ChangeSlapHand(int32_t itemTypeId, bool isUse);
+  /// The spring-speed item `idUse` worn or not.
+  void ChangeSpringSpeed(int32_t idUse, bool isUse);
+
+  /// Template generator (a tool): numBrainrotData brainrot templates "Brainrot i", sprite and
+  /// item id i, rank 0, an empty record.
+  void GenerateBrainrotTemplates();
 
   /// Parses the template texts (remote entries 4 and 5 when the configuration has answered).
   void LoadTemplates();
@@ -65,6 +106,8 @@ class MOX_InventoryItemController : public MOX_Singleton<MOX_InventoryItemContro
 
  private:
   Engine::Routine IEWaitGetData();
+  Engine::Routine IELayoutNextFrame();
   MOX_ItemInventory* NewEntry(const MOX_ItemData& data);
+  void PlaceEntries() const;
   void Save() const;
 };

@@ -1,0 +1,63 @@
+#pragma once
+// The autoplayer (--autoplay): plays the game like a sensible new player, with the same inputs a
+// player has (Tools::Fingers: joystick, camera drag, taps on world signs, inventory presses).
+//
+// Its loop, decided afresh whenever a leg ends:
+// 1. Collect: walk over the coin zones of the own base whose coins are worth the walk.
+// 2. Place: a brainrot in the inventory and a free slot on the base → press its entry (it goes
+//    into the hand) and walk onto the slot.
+// 3. Upgrade: when the wallet covers a placed brainrot's upgrade, walk to it and tap its sign.
+// 4. Steal: pick the head room with the best brainrot the player can bring home alive — the boss
+//    of that room is idle and the way out is short enough against the boss's speed — walk in, tap
+//    the pick sign and run back over the safe line, away from the chasing boss; then home.
+// It never walks into a room whose boss is chasing or awake, and waits outside instead.
+//
+// Every choice follows from the game's state, so one seed gives one game.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "Fingers.h"
+
+namespace Tools {
+
+class Autoplayer {
+ public:
+  enum class Goal { Idle, Collect, Place, Upgrade, Steal, Escape, Home };
+
+  /// Decides and pushes the inputs of the next frame; call once after every frame.
+  void Tick();
+
+  Goal goal() const { return goal_; }
+  /// How often each thing was done (for the log line at the end of a run).
+  struct Counts {
+    int steals = 0, broughtHome = 0, placed = 0, upgrades = 0, collects = 0, deaths = 0;
+  };
+  const Counts& counts() const { return counts_; }
+  /// One line summing up the run.
+  std::string Summary() const;
+
+ private:
+  void Decide();
+  /// Walks the stick toward `to` along a navigation-mesh path; true when within `within` metres.
+  bool WalkToward(const glm::vec3& to, float within);
+
+  Fingers fingers_;
+  Goal goal_ = Goal::Idle;
+  Counts counts_;
+  glm::vec3 dest_{0.f};
+  std::vector<glm::vec3> path_;
+  size_t pathNext_ = 0;
+  double repathAt_ = 0;
+  double goalSince_ = 0;
+  int32_t room_ = -1;
+  int32_t slot_ = -1;
+  int32_t placeIndex_ = -1;
+  double nextDecideAt_ = 0;
+  bool wasAlive_ = true;
+  bool wasCarrying_ = false;
+};
+
+}  // namespace Tools

@@ -1,0 +1,68 @@
+#pragma once
+// Fingers — the tools' hands on the game: scripts and the autoplayer reach the game only through
+// the touches a player's thumbs make, pushed into the engine's touch queue frame by frame.
+//
+// - the stick finger: put down on the left (joystick) half of the screen and held; Steer(dir)
+//   moves it from where it went down by dir × its reach, so the joystick publishes dir's
+//   direction; Lift() raises it (the joystick publishes zero).
+// - the drag finger: put down on the right (camera) half, moved by a number of pixels spread over
+//   a number of frames, then lifted.
+// - taps: a finger goes down at a screen point in one frame and up in the next (world signs are
+//   hit by the camera's ray through it, HUD buttons by the UI hit test).
+//
+// Each finger has its own id; none is the primary pointer's id 0, which the mouse keeps. Tick()
+// after every frame pushes what the next frame sees.
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+namespace Engine {
+class Transform;
+}
+
+namespace Tools {
+
+class Fingers {
+ public:
+  static constexpr int32_t kStickFinger = 11;
+  static constexpr int32_t kDragFinger = 12;
+  static constexpr int32_t kTapFinger = 13;
+
+  /// Points the joystick: dir is (right, up) in stick space; its length does not matter beyond
+  /// the dead zone (zero lifts the finger). Puts the finger down first when it is up.
+  void Steer(const glm::vec2& dir);
+  /// Raises the stick finger (the joystick publishes zero).
+  void Lift();
+  bool StickDown() const { return stickDown_; }
+
+  /// Drags the camera by `pixels` (screen pixels, x right, y up) over `frames` frames (at least 1).
+  void DragCamera(const glm::vec2& pixels, int frames);
+  bool Dragging() const { return dragFramesLeft_ > 0 || dragDown_; }
+
+  /// A tap at a screen point (pixels, origin bottom-left): down now, up a frame later.
+  void Tap(const glm::vec2& screen);
+  /// A tap on a world point: its screen point through the main camera. False (error line) when
+  /// there is no main camera or the point is behind it or off the screen.
+  bool TapWorld(const glm::vec3& world);
+
+  /// Advances the drag and the tap by one frame; call once after every frame.
+  void Tick();
+  /// Lifts every finger at once (end of a run).
+  void LiftAll();
+
+  /// Stick-space direction (x right, y up) that walks along world direction `world` with the
+  /// main camera's current yaw; zero without a camera or for a vertical `world`.
+  static glm::vec2 StickFor(const glm::vec3& world);
+
+ private:
+  bool stickDown_ = false;
+  glm::vec2 stickOrigin_{0.f};
+  bool dragDown_ = false;
+  glm::vec2 dragAt_{0.f};
+  glm::vec2 dragStep_{0.f};
+  int dragFramesLeft_ = 0;
+  int tapPhase_ = 0;  // 0 none, 1 down pushed (up next frame)
+  glm::vec2 tapAt_{0.f};
+};
+
+}  // namespace Tools
