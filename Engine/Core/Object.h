@@ -109,6 +109,12 @@ class Transform {
   glm::vec3 TransformDirection(const glm::vec3& local) const;
 
   Transform* parent() const { return parent_; }
+  /// The topmost transform of this hierarchy (itself when it has no parent).
+  Transform* root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+  }
   /// Re-parents; keeps the world pose when worldPositionStays, else keeps the local pose.
   /// A parent that is this transform or one of its descendants is refused with an error line.
   void SetParent(Transform* parent, bool worldPositionStays = true);

@@ -1,4 +1,5 @@
 #include "Engine/Services/RemoteConfigService.h"
+#include "Engine/Core/Text.h"
 
 #include <curl/curl.h>
 
@@ -36,11 +37,7 @@ constexpr double kDefaultTimeout = 5.0;
 
 // ---- text parsing -----------------------------------------------------------
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
+using Engine::Text::Trim;
 
 // Trims and drops one leading '+' that starts a number (std::from_chars does not take it).
 std::string_view NumberText(std::string_view s) {

@@ -1,15 +1,11 @@
 #include "SupportChange/MOX_NumberText.h"
+#include "Engine/Core/Text.h"
 
 #include <charconv>
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+using Engine::Text::Trim;
 
 template <class T>
 bool ParseSigned(std::string_view text, T& out) {

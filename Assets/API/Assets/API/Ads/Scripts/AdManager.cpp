@@ -40,12 +40,6 @@ float NowGame() { return static_cast<float>(Engine::Time::GameTime()); }
 // The Android record serves the desktop build too; the other record is for the other phone platform.
 bool UsesAndroidRecord() { return Engine::Application::platform() != Engine::Application::Platform::IPhonePlayer; }
 
-Engine::GameObject* RootOf(Engine::GameObject* go) {
-  Engine::Transform* t = go->transform();
-  while (t->parent()) t = t->parent();
-  return t->gameObject();
-}
-
 std::string WithoutCarriageReturns(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
   return text;
@@ -129,11 +123,11 @@ bool AdManager::LoadIdSettings(const std::filesystem::path& file, AdsIdSetting& 
 void AdManager::Awake() {
   if (Ins && Ins != this) {
     isDuplicate_ = true;
-    Engine::GameObject::Destroy(RootOf(gameObject()));
+    Engine::GameObject::Destroy(transform()->root()->gameObject());
     return;
   }
   Ins = this;
-  Engine::SceneManager::DontDestroyOnLoad(RootOf(gameObject()));
+  Engine::SceneManager::DontDestroyOnLoad(transform()->root()->gameObject());
 }
 
 void AdManager::Start() {

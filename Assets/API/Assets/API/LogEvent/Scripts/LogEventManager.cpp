@@ -16,12 +16,6 @@ namespace {
 
 bool FetchComplete() { return RemoteConfigManager::Ins != nullptr && RemoteConfigManager::Ins->IsFetchComplete(); }
 
-Engine::GameObject* RootOf(Engine::GameObject* go) {
-  Engine::Transform* t = go->transform();
-  while (t->parent()) t = t->parent();
-  return t->gameObject();
-}
-
 std::string ParamsText(const std::vector<Param>& params) {
   std::string s;
   for (const Param& p : params) {
@@ -70,11 +64,11 @@ std::string LogEventManager::CleanPlacement(const std::string& placement) {
 void LogEventManager::Awake() {
   if (Ins && Ins != this) {
     Engine::Log::Info("LogEventManager: another instance exists; removing this one");
-    Engine::GameObject::Destroy(RootOf(gameObject()));
+    Engine::GameObject::Destroy(transform()->root()->gameObject());
     return;
   }
   Ins = this;
-  Engine::SceneManager::DontDestroyOnLoad(RootOf(gameObject()));
+  Engine::SceneManager::DontDestroyOnLoad(transform()->root()->gameObject());
   Engine::Log::SetEnabled(IsUseDebug);
 }
 

@@ -1,4 +1,5 @@
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
+#include "Engine/Core/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,11 +34,7 @@ constexpr const char* kMoreGamePref = "MoreGame";
 constexpr const char* kMoreGameSuffix = "_more_game_link";
 constexpr const char* kNotificationSuffix = "_notification_setting";
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
+using Engine::Text::Trim;
 
 // Trimmed number text without a leading '+' (std::from_chars does not take one).
 std::string_view NumberText(std::string_view s) {
@@ -126,13 +123,6 @@ bool StoredFloat(const std::string& key, float& out) {
   if (std::memcmp(&a, &b, sizeof a) != 0) return false;
   out = a;
   return true;
-}
-
-// Root object of a component's object (the object DontDestroyOnLoad and Destroy act on).
-Engine::GameObject* RootOf(Engine::GameObject* go) {
-  Engine::Transform* t = go->transform();
-  while (t->parent()) t = t->parent();
-  return t->gameObject();
 }
 
 }  // namespace
@@ -386,11 +376,11 @@ void RemoteConfigManager::SetDefault(const std::string& key, const std::string& 
 void RemoteConfigManager::Awake() {
   if (Ins && Ins != this) {
     Engine::Log::Info("RemoteConfigManager: another instance exists; removing this one");
-    Engine::GameObject::Destroy(RootOf(gameObject()));
+    Engine::GameObject::Destroy(transform()->root()->gameObject());
     return;
   }
   Ins = this;
-  Engine::SceneManager::DontDestroyOnLoad(RootOf(gameObject()));
+  Engine::SceneManager::DontDestroyOnLoad(transform()->root()->gameObject());
 }
 
 void RemoteConfigManager::Start() {
