@@ -19,7 +19,7 @@
 //      on a trigger consume it. An any-state transition to the current state is skipped unless
 //      it allows it (canTransitionToSelf).
 // Events fire when a state's normalised time passes their time (every loop for looping states;
-// an event at 0 fires on entering the state), on layers whose weight is above 0 (layer 0
+// an event at the time a state was entered at fires on its first step), on layers whose weight is above 0 (layer 0
 // always), after the layer's step, in time order. An event calls, on every component of the
 // animator's object, the handler registered under its name for that component's type (see
 // AnimationEvents). An event no component receives gets an error line.
@@ -195,9 +195,11 @@ class Animator : public Component {
  private:
   struct Playback {
     int state = -1;
-    float time = 0.f;  // seconds into the current state (at state speed)
+    float time = 0.f;  // seconds into the current state, at the state's speed 1
+    bool fresh = true; // just entered: events at its start time are still due
     int next = -1;     // state faded into, -1 when none
     float nextTime = 0.f;
+    bool nextFresh = true;
     float fadeElapsed = 0.f;
     float fadeDuration = 0.f;
   };
@@ -212,12 +214,13 @@ class Animator : public Component {
   std::vector<Playback> layers_;
   float speed_ = 1.f;
 
-  int ParamIndex(int32_t hash, AnimatorParameterType type, const char* what) const;
-  int ResolveLayer(std::string_view state, int layer, int* stateIndex) const;
+  Value* Param(int32_t hash, std::string_view name, bool trigger, AnimatorParameterType type, const char* op);
+  const Value* Param(int32_t hash, std::string_view name, bool trigger, AnimatorParameterType type, const char* op) const;
+  int ResolveLayer(std::string_view state, int layer, int* stateIndex, const char* op) const;
   bool ConditionsHold(const AnimatorTransition& t) const;
   void ConsumeTriggers(const AnimatorTransition& t);
-  void Enter(int layer, int state, float normalizedTime, std::vector<const AnimationEvent*>& fired);
-  void Fire(const std::vector<const AnimationEvent*>& events);
+  void StartFade(int layer, int state, float seconds, float normalizedTime);
+  void Fire(const std::vector<AnimationEvent>& events);
 };
 
 /// The registry of animation event handlers: a handler is a member function of a component type
