@@ -56,6 +56,6 @@ class MOX_BotAIController : public MOX_CharacterController {
  private:
   Engine::Routine IeWander();
   Engine::Routine IeStunned();
-  Engine::Routine IeKnockBack();
+  Engine::Routine IeKnockBack(glm::vec3 dir, float pow);
   Engine::RoutineHandle stateRoutine_;
 };

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "Bot/MOX_Boss.h"
+#include "Bot/MOX_BotAIController.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Storage/Json.h"
 #include "Engine/Storage/PrefStore.h"
@@ -205,9 +206,13 @@ void MOX_MapController::SpawnBot(int32_t idPlayer) {
       Engine::Log::Errorf("map controller: no bot name for bot {} ({} names)", j, nameBot.Data.size());
       botName = "Bot " + std::to_string(j + 1);
     }
-    if (static_cast<size_t>(b) < listBases.size() && listBases[b]) listBases[b]->SetUpData(botName, true);
-    // The bots themselves (walking the road, stealing) join the map with their own behaviour;
-    // until then a base without a bot is still a bot's base with its name.
+    MOX_BaseManager* base = static_cast<size_t>(b) < listBases.size() ? listBases[b] : nullptr;
+    if (base) base->SetUpData(botName, true);
+    // A base without its bot is still a bot's base with its name.
+    if (static_cast<size_t>(j) < listBotSpawn.size() && listBotSpawn[j]) {
+      const std::string area = static_cast<size_t>(j) < listArea.size() ? listArea[j] : std::string();
+      listBotSpawn[j]->SetUp({std::any(base), std::any(botName), std::any(renderRoad), std::any(area), std::any(j)});
+    }
     ++b;
   }
 }
