@@ -7,6 +7,25 @@
 #include <sstream>
 
 #include "Bot/MOX_Boss.h"
+#include "CameraFPS/MOX_CameraPlayerController.h"
+#include "CameraFPS/MOX_CameraRig.h"
+#include "Engine/Animation/Animator.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/EventSystem.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/RectTransform.h"
+#include "Input/MOX_RotateInput.h"
+#include "Input/MOX_TouchPad.h"
+#include "Input/MOX_UserInput.h"
+#include "Player/MOX_AnimEvent.h"
+#include "Player/MOX_Attack.h"
+#include "Player/MOX_HandAttack.h"
+#include "Player/MOX_PlayerAnimationHandle.h"
+#include "Player/MOX_PlayerController.h"
+#include "Scenes/EnemyBuilder.h"
+#include "SupportChange/MOX_ConstName.h"
+#include "UI/Popup/MOX_RevivePopup.h"
 #include "Data/MOX_ListDataBrainrot.h"
 #include "Data/MOX_ListDataRebirth.h"
 #include "Data/MOX_ListRatioRank.h"
@@ -522,32 +541,272 @@ MOX_MiniHeadRoom* BuildRoom(const Level& L, int index, Transform* world, Engine:
   return room;
 }
 
-MOX_PlayerProcessing* BuildPlayer(const Level& L, MOX_GameManager* gm) {
+// ---- the player -----------------------------------------------------------------------------------
+
+// The player's animation: locomotion on the base layer, and the overlay layers the game switches
+// by weight (3 carpet, 4 holding a brainrot, 5 slapping, 6 spring speed). The slap's events open
+// the hand's hit window from 0.3 to 0.6 of the swing and drop the slap layer at its end.
+std::shared_ptr<Engine::AnimatorController> PlayerAnimation() {
+  using P = Engine::AnimatorParameterType;
+  using C = Engine::AnimatorConditionMode;
+  auto ctl = std::make_shared<Engine::AnimatorController>();
+  ctl->AddParameter(MOX_ConstName::Velocity, P::Float);
+  ctl->AddParameter(MOX_ConstName::IsGrounded, P::Bool, 1.f);
+  ctl->AddParameter(MOX_ConstName::ClimbUp, P::Bool);
+  for (const std::string& t : {MOX_ConstName::Jump, MOX_ConstName::isJumpDown, MOX_ConstName::attack,
+                               MOX_ConstName::Death, MOX_ConstName::Idle})
+    ctl->AddParameter(t, P::Trigger);
+  ctl->AddState(0, {.name = "Idle", .duration = 1.f, .loop = true});
+  ctl->AddState(0, {.name = "Run", .duration = 0.6f, .loop = true,
+                    .events = {{.time = 0.25f, .functionName = "RunAudioStepFeet"},
+                               {.time = 0.75f, .functionName = "RunAudioStepFeet"}}});
+  ctl->AddState(0, {.name = "Jump", .duration = 0.4f});
+  ctl->AddState(0, {.name = "Fall", .duration = 0.5f, .loop = true});
+  ctl->AddState(0, {.name = "Climb", .duration = 0.8f, .loop = true});
+  ctl->AddState(0, {.name = "Lie", .duration = 3.f});
+  auto cond = [](const std::string& p, C mode, float v = 0.f) { return Engine::AnimatorCondition{p, mode, v}; };
+  ctl->AddTransition(0, {.from = "Idle", .to = "Run", .conditions = {cond(MOX_ConstName::Velocity, C::Greater, 0.01f)}, .duration = 0.1f});
+  ctl->AddTransition(0, {.from = "Run", .to = "Idle", .conditions = {cond(MOX_ConstName::Velocity, C::Less, 0.01f)}, .duration = 0.1f});
+  ctl->AddTransition(0, {.to = "Jump", .conditions = {cond(MOX_ConstName::Jump, C::If)}, .duration = 0.05f});
+  ctl->AddTransition(0, {.to = "Fall", .conditions = {cond(MOX_ConstName::isJumpDown, C::If)}, .duration = 0.1f});
+  ctl->AddTransition(0, {.to = "Lie", .conditions = {cond(MOX_ConstName::Death, C::If)}});
+  ctl->AddTransition(0, {.to = "Idle", .conditions = {cond(MOX_ConstName::Idle, C::If)}, .duration = 0.2f});
+  ctl->AddTransition(0, {.to = "Climb", .conditions = {cond(MOX_ConstName::ClimbUp, C::If)}, .duration = 0.1f});
+  ctl->AddTransition(0, {.from = "Climb", .to = "Idle", .conditions = {cond(MOX_ConstName::ClimbUp, C::IfNot)}, .duration = 0.1f});
+  ctl->AddTransition(0, {.from = "Jump", .to = "Fall", .hasExitTime = true, .exitTime = 1.f, .duration = 0.1f});
+  ctl->AddTransition(0, {.from = "Fall", .to = "Idle", .conditions = {cond(MOX_ConstName::IsGrounded, C::If)}, .duration = 0.1f});
+  for (int layer = 1; layer <= MOX_PlayerAnimationHandle::kLayerSpringSpeed; ++layer) {
+    const int index = ctl->AddLayer(fmt::format("Layer{}", layer), 0.f);
+    ctl->AddState(index, {.name = "Empty", .duration = 1.f, .loop = true});
+  }
+  const int carry = MOX_PlayerAnimationHandle::kLayerCarry, slap = MOX_PlayerAnimationHandle::kLayerAttack;
+  ctl->AddState(carry, {.name = "Hold", .duration = 1.f, .loop = true});
+  ctl->SetDefaultState(carry, "Hold");
+  ctl->AddState(slap, {.name = "Slap", .duration = 0.6f,
+                       .events = {{.time = 0.1f, .functionName = "AudioAttack"},
+                                  {.time = 0.3f, .functionName = "StartAttack"},
+                                  {.time = 0.6f, .functionName = "StopAttack"},
+                                  {.time = 0.95f, .functionName = "StopLayer"}}});
+  ctl->AddTransition(slap, {.to = "Slap", .conditions = {cond(MOX_ConstName::attack, C::If)}, .canTransitionToSelf = true});
+  ctl->AddTransition(slap, {.from = "Slap", .to = "Empty", .hasExitTime = true, .exitTime = 1.f});
+  return ctl;
+}
+
+struct PlayerHud {
+  MOX_TouchPad* pad = nullptr;
+  MOX_RotateInput* drag = nullptr;
+};
+
+MOX_PlayerProcessing* BuildPlayer(const Level& L, MOX_GameManager* gm, MOX_CanvasManager* hud) {
   GameObject* body = GameObject::Create("Player");
   body->SetTag(MOX_PlayerProcessing::kPlayerTag);
+  body->SetLayer(EnemyBuilder::kPlayerLayer);
   const glm::vec3 start = L.bases.empty() ? glm::vec3(0.f) : L.bases.front() + L.teleportIn;
   body->transform()->SetPosition(start);
   auto* cc = body->AddComponent<Engine::CharacterController>();
   cc->SetRadius(0.5f);
   cc->SetHeight(2.f);
   cc->SetCenter({0.f, 1.f, 0.f});
-  auto* move = body->AddComponent<MOX_PlayerMoveController>();
   GameObject* pivot = Node("Rotation", body->transform());
+
+  auto* animator = body->AddComponent<Engine::Animator>();
+  animator->SetController(PlayerAnimation());
+  auto* animHandle = body->AddComponent<MOX_PlayerAnimationHandle>();
+  animHandle->playerAnims = {animator};
+  animHandle->_playerAnim = animator;
+
+  auto* move = body->AddComponent<MOX_PlayerMoveController>();
+  auto* controller = body->AddComponent<MOX_PlayerController>();
+  auto* attack = body->AddComponent<MOX_Attack>();
   auto* player = body->AddComponent<MOX_PlayerProcessing>();
+
+  GameObject* follow = Node("CamFollowTarget", body->transform(), {0.f, 1.6f, 0.f});
+  controller->modelParent = pivot->transform();
+  controller->moveController = move;
+  controller->camFollowTarget = follow->transform();
+  controller->posCheckClimb = Node("ClimbCheck", pivot->transform(), {0.f, 1.f, 0.3f})->transform();
+  controller->climbCheckMask = 0;  // the level has no climbable walls
+  controller->moveSpeed = 1.f;
+  controller->rotateSpeed = 720.f;
+
+  move->playerAnimationHandle = animHandle;
+  move->playerAttack = attack;
+  move->characterController = cc;
+  move->rotatePlayer = pivot->transform();
+  move->playerController = controller;
+  move->playerProcessing = player;
+  move->groundLayer = ~((1 << EnemyBuilder::kPlayerLayer) | (1 << L.signLayer));
+  move->jumpForce = 1.2f;
+  move->gravityScale = 0.06f;
+  move->listClipsWalk = {"Step1", "Step2", "Step3"};
+  move->listClipsClamb = {"Climb1", "Climb2"};
+
+  // The slapping hand: a trigger ball in front of the model, on only during the hit window.
+  GameObject* hand = Node("HandAttack", pivot->transform(), {0.4f, 1.2f, 0.8f});
+  auto* handBall = hand->AddComponent<Engine::SphereCollider>();
+  handBall->SetRadius(0.6f);
+  handBall->SetIsTrigger(true);
+  handBall->SetEnabled(false);
+  auto* handAttack = hand->AddComponent<MOX_HandAttack>();
+  handAttack->col = handBall;
+  handAttack->isPlayer = true;
+  attack->anim = animHandle;
+  attack->handAttack = handAttack;
+  attack->itemHandAttack = Node("ItemHandAttack", hand->transform());
+  for (int i = 0; i < 8; ++i) attack->attackObj.push_back(Node(fmt::format("HandModel{}", i), attack->itemHandAttack->transform()));
+  attack->itemHandAttack->SetActive(false);
+  GameObject* swing = Node("SwingEffect", hand->transform());
+  swing->SetActive(false);
+  auto* events = body->AddComponent<MOX_AnimEvent>();
+  events->playerAnimationHandle = animHandle;
+  events->isPlayer = true;
+  events->handAttack = handAttack;
+  events->effect = swing;
+  events->moveController = move;
+
   player->playerRotation = pivot->transform();
+  player->animPlayer = animHandle;
+  player->playerAttack = attack;
   player->playerMove = move;
   player->posHand = Node("Hand", pivot->transform(), {0.f, 1.2f, 0.6f})->transform();
+  player->playerTrans = body->transform();
+  player->effectDeath = Node("EffectDeath", body->transform(), {0.f, 1.f, 0.f});
+  player->effectDeath->SetActive(false);
+  player->arrowTut = Node("GuideLine", nullptr);
+  player->arrowTut->SetActive(false);
+
+  // The camera: two rigs copying the follow target, the third-person one active.
+  GameObject* camGo = Node("Main Camera", nullptr, start + glm::vec3(0.f, 8.f, -10.f));
+  camGo->SetTag("MainCamera");
+  auto* camera = camGo->AddComponent<Engine::Camera>();
+  camGo->transform()->LookAt(start);
+  GameObject* rigs = GameObject::Create("CameraRigs");
+  GameObject* tps = Node("ThirdPersonRig", rigs->transform());
+  auto* tpsRig = tps->AddComponent<MOX_CameraRig>();
+  tpsRig->followTarget = follow->transform();
+  tpsRig->mainCamera = camera;
+  tpsRig->offset = {0.f, 1.5f, 0.f};
+  tpsRig->cameraDistance = 7.f;
+  GameObject* fps = Node("FirstPersonRig", rigs->transform());
+  auto* fpsRig = fps->AddComponent<MOX_CameraRig>();
+  fpsRig->followTarget = follow->transform();
+  fpsRig->mainCamera = camera;
+  fpsRig->cameraDistance = 0.f;
+  fps->SetActive(false);
+  auto* camController = rigs->AddComponent<MOX_CameraPlayerController>();
+  camController->camFollowTarget = follow->transform();
+  camController->playerRotation = pivot->transform();
+  camController->cams = {tps, fps};
+  camController->rotateSpeed = 0.2f;
+  player->camPlayer = camController;
+
   gm->playerBehaviour = player;
   gm->characterController = cc;
-  GameObject* cam = Node("Main Camera", nullptr, start + glm::vec3(0.f, 8.f, -10.f));
-  cam->SetTag("MainCamera");
-  cam->AddComponent<Engine::Camera>();
-  cam->transform()->LookAt(start);
+  gm->playerThirdPersonController = move;
+  gm->playerController = controller;
+  gm->playerThidPersonCamController = camController;
+  gm->playerCamAbleToTrack = true;
+  (void)hud;
   return player;
+}
+
+// ---- the HUD -----------------------------------------------------------------------------------
+
+Engine::UI::RectTransform* UiNode(const std::string& name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                                  glm::vec2 pos, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
+  auto* rt = Node(name, parent)->AddComponent<Engine::UI::RectTransform>();
+  rt->anchorMin = anchorMin;
+  rt->anchorMax = anchorMax;
+  rt->pivot = pivot;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return rt;
+}
+
+Engine::UI::Image* UiImage(Engine::UI::RectTransform* rt, const std::string& sprite, bool raycastTarget) {
+  auto* image = rt->gameObject()->AddComponent<Engine::UI::Image>();
+  image->SetSprite(sprite);
+  image->SetRaycastTarget(raycastTarget);
+  return image;
+}
+
+// A HUD button at `pos` from the anchor corner; its press raises `hook`.
+GameObject* HudButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, Engine::Event<>* hook,
+                      std::function<void()> action = nullptr) {
+  auto* rt = UiNode(name, parent, anchor, anchor, pos, {150.f, 150.f});
+  UiImage(rt, name, true);
+  auto* button = rt->gameObject()->AddComponent<Engine::UI::Button>();
+  if (hook) button->onClick.Add([hook] { hook->Invoke(); });
+  if (action) button->onClick.Add(std::move(action));
+  return rt->gameObject();
+}
+
+PlayerHud BuildPlayerHud(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_PlayerProcessing* player) {
+  PlayerHud out;
+  // The two touch areas: the left half steers, the right half turns the camera. Neither is a UI
+  // ray target, so the router (not the UI) gets their touches.
+  auto* left = UiNode("JoystickArea", hudRoot, {0.f, 0.f}, {0.5f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+  out.pad = left->gameObject()->AddComponent<MOX_TouchPad>();
+  out.pad->rect = left;
+  out.pad->pad = UiNode("Pad", left->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 300.f});
+  UiImage(out.pad->pad, "joystick_pad", false);
+  out.pad->dPad = UiNode("DPad", left->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 300.f});
+  UiImage(out.pad->dPad, "joystick_dpad", false);
+  out.pad->dPad->gameObject()->SetActive(false);
+  out.pad->thumb = UiNode("Thumb", left->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {120.f, 120.f});
+  UiImage(out.pad->thumb, "joystick_thumb", false);
+  out.pad->zeroRadius = 10.f;
+  auto* right = UiNode("CameraArea", hudRoot, {0.5f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+  out.drag = right->gameObject()->AddComponent<MOX_RotateInput>();
+  out.drag->rect = right;
+  auto* router = AddOn<MOX_UserInput>("UserInput");
+  router->leftScreenInput = out.pad;
+  router->rightScreenInput = out.drag;
+
+  MOX_PlayerMoveController* move = player->playerMove;
+  canvas->jumpBtn = HudButton("JumpBtn", hudRoot, {1.f, 0.f}, {-150.f, 150.f}, nullptr, [move] { move->Jump(); });
+  canvas->attackBtn = HudButton("AttackBtn", hudRoot, {1.f, 0.f}, {-340.f, 150.f}, &canvas->clickAttackBtn);
+  canvas->attackBtn->SetActive(false);  // shown while a hand-attack item is worn
+  auto* fill = UiNode("AttackFill", canvas->attackBtn->transform(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+  canvas->attackReduceFill = UiImage(fill, "attack_fill", false);
+  canvas->attackReduceFill->SetType(Engine::UI::Image::Type::Filled);
+  fill->gameObject()->SetActive(false);
+  canvas->dropBtn = HudButton("DropBtn", hudRoot, {1.f, 0.f}, {-150.f, 340.f}, &canvas->clickDropBtn);
+  canvas->dropBtn->SetActive(false);
+  canvas->teleBaseBtn = HudButton("TeleBaseBtn", hudRoot, {0.f, 1.f}, {110.f, -300.f}, &canvas->clickTeleportBaseBtn);
+  canvas->teleShopBtn = HudButton("TeleShopBtn", hudRoot, {0.f, 1.f}, {110.f, -470.f}, &canvas->clickTeleportShopBtn);
+  canvas->teleBaseAdBtn = HudButton("TeleBaseAdBtn", hudRoot, {0.f, 1.f}, {110.f, -300.f}, &canvas->clickTeleportBaseAdBtn);
+  canvas->teleBaseAdBtn->SetActive(false);
+  auto* carpet = UiNode("MoveCarpetGroup", hudRoot, {1.f, 0.f}, {1.f, 0.f}, {-150.f, 300.f}, {150.f, 320.f});
+  canvas->moveCarpetGroup = carpet->gameObject();
+  HudButton("CarpetUpBtn", carpet->transform(), {0.5f, 1.f}, {0.f, -75.f}, nullptr, [move] { move->SetFlyUp(true); });
+  HudButton("CarpetDownBtn", carpet->transform(), {0.5f, 0.f}, {0.f, 75.f}, nullptr, [move] { move->SetFlyDown(true); });
+  canvas->moveCarpetGroup->SetActive(false);
+
+  // The revive offer, closed until a catch opens it.
+  GameObject* revive = GameObject::CreateInactive("RevivePopup", hudRoot);
+  auto* reviveRect = revive->AddComponent<Engine::UI::RectTransform>();
+  reviveRect->anchorMin = {0.f, 0.f};
+  reviveRect->anchorMax = {1.f, 1.f};
+  reviveRect->sizeDelta = {0.f, 0.f};
+  UiImage(reviveRect, "popup_cover", true);
+  auto* popup = revive->AddComponent<MOX_RevivePopup>();
+  auto button = [&](const char* name, glm::vec2 pos) {
+    auto* rt = UiNode(name, revive->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {300.f, 120.f});
+    UiImage(rt, name, true);
+    return rt->gameObject()->AddComponent<Engine::UI::Button>();
+  };
+  popup->yesBtn = button("ReviveYesBtn", {0.f, 0.f});
+  popup->noThanksBtn = button("ReviveNoThanksBtn", {0.f, -180.f});
+  canvas->revivePopup = popup;
+  return out;
 }
 
 void BuildHud(MOX_CanvasManager* canvas) {
   GameObject* hud = GameObject::Create("Canvas");
+  auto* screen = hud->AddComponent<Engine::UI::Canvas>();
+  screen->SetReferenceResolution({1920.f, 1080.f});
+  hud->AddComponent<Engine::UI::EventSystem>();
   Transform* t = hud->transform();
   GameObject* money = Node("Money", t);
   auto* moneyUI = money->AddComponent<MOX_MoneyUI>();
@@ -684,7 +943,8 @@ void Build(const GameContent& c) {
   auto* input = AddOn<MOX_InteractiveController>("InteractiveController");
   input->layerItem = 1u << c.level.signLayer;
 
-  MOX_PlayerProcessing* player = BuildPlayer(c.level, gm);
+  MOX_PlayerProcessing* player = BuildPlayer(c.level, gm, canvas);
+  BuildPlayerHud(canvas, GameObject::Find("Canvas")->transform(), player);
   auto* map = AddOn<MOX_MapController>("MapController");
   map->dataBrainrot = c.brainrotText;
   map->dataRatioRanks = c.rankWeightsText;

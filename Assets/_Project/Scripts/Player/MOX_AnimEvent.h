@@ -29,6 +29,9 @@ class MOX_AnimEvent : public Engine::Component {
   void StopLayer();
   void RunAudioStepFeet();
 
-  /// Adds this component's handlers to the animator's event registry.
+  /// Adds this component's handlers to the animator's event registry (Awake does it).
   static void RegisterHandlers();
+
+ protected:
+  void Awake() override;
 };

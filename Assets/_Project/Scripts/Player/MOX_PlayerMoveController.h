@@ -162,6 +162,5 @@ class MOX_PlayerMoveController : public MOX_BaseCharacterMoveController {
   void LeavePlatform();
   void MoveCapsule(const glm::vec3& displacement);
   glm::vec3 FootPoint() const;
-  void Landed();
   Engine::Routine IeBeSlap(glm::vec3 dir, float pow);
 };

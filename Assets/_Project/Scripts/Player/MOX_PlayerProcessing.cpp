@@ -2,6 +2,10 @@
 
 #include "Ads/Scripts/AdManager.h"
 #include "Bot/MOX_Boss.h"
+#include "CameraFPS/MOX_CameraPlayerController.h"
+#include "Data/MOX_DataUpSpeedItemValue.h"
+#include "Engine/Physics/Collider.h"
+#include "Engine/Storage/Json.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/CharacterController.h"
@@ -11,19 +15,62 @@
 #include "GamePlay/MOX_MapController.h"
 #include "GamePlay/MOX_PoolManager.h"
 #include "LogEvent/Scripts/LogEventManager.h"
+#include "Player/MOX_Attack.h"
+#include "Player/MOX_PlayerAnimationHandle.h"
 #include "Player/MOX_PlayerMoveController.h"
+#include "RemoteConfig/Scripts/RemoteConfigManager.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/MOX_InventoryItemController.h"
+#include "UI/Popup/MOX_RevivePopup.h"
 
 namespace {
+constexpr int kEntrySpringSpeed = 25;
+
 bool AdsOn() { return AdManager::Ins && !AdManager::Ins->IsOffAds(); }
+
+void Show(Engine::GameObject* g, bool shown) {
+  if (g) g->SetActive(shown);
+}
+
+Engine::CharacterController* PlayerCapsule() {
+  MOX_GameManager* gm = MOX_GameManager::Instance();
+  return gm ? gm->characterController : nullptr;
+}
+
+void SetPlayerAbleToMove(bool able) {
+  if (MOX_GameManager* gm = MOX_GameManager::Instance()) gm->playerAbleToMove(able);
+}
 }  // namespace
 
 void MOX_PlayerProcessing::Awake() {
   if (gameObject()->CompareTag("Untagged")) gameObject()->SetTag(kPlayerTag);
 }
 
+void MOX_PlayerProcessing::Start() {
+  SetListUpSpeedValue();
+  if (MOX_CanvasManager* hud = MOX_CanvasManager::Instance()) {
+    hudIds_[0] = hud->clickTeleportBaseBtn.Add([this] { TeleportPlayer(MOX_TeleportType::Base); });
+    hudIds_[1] = hud->clickTeleportShopBtn.Add([this] { TeleportPlayer(MOX_TeleportType::Shop); });
+    hudIds_[2] = hud->clickTeleportBaseAdBtn.Add([this] { TeleportPlayer(MOX_TeleportType::Base); });
+    hudIds_[3] = hud->clickDropBtn.Add([this] { CancelBrainrotClickDrop(); });
+    hudHooked_ = true;
+    teleBaseBtn = hud->teleBaseBtn;
+    teleShopBtn = hud->teleShopBtn;
+    teleBaseAdBtn = hud->teleBaseAdBtn;
+  }
+  isUseAdTeleport = true;  // so the next line is a change and hides the advertisement button
+  IsUseAdTeleport(false);
+}
+
 void MOX_PlayerProcessing::OnDestroy() {
+  if (hudHooked_)
+    if (MOX_CanvasManager* hud = MOX_CanvasManager::Instance()) {
+      hud->clickTeleportBaseBtn.Remove(hudIds_[0]);
+      hud->clickTeleportShopBtn.Remove(hudIds_[1]);
+      hud->clickTeleportBaseAdBtn.Remove(hudIds_[2]);
+      hud->clickDropBtn.Remove(hudIds_[3]);
+    }
+  hudHooked_ = false;
   if (MOX_GameManager* gm = Engine::FindObjectOfType<MOX_GameManager>(true))
     if (gm->playerBehaviour == this) gm->playerBehaviour = nullptr;
 }
@@ -31,7 +78,20 @@ void MOX_PlayerProcessing::OnDestroy() {
 void MOX_PlayerProcessing::IsUseAdTeleport(bool value) {
   if (value == isUseAdTeleport) return;
   isUseAdTeleport = value;
-  // The HUD's advertisement teleport button follows value && AdsOn() once the HUD carries it.
+  Show(teleBaseAdBtn, value && AdsOn());
+}
+
+void MOX_PlayerProcessing::ShowTeleportButtons(bool freeShown) {
+  Show(teleBaseBtn, freeShown);
+  Show(teleShopBtn, freeShown);
+}
+
+void MOX_PlayerProcessing::ShowDropButton(bool shown) {
+  if (MOX_CanvasManager* hud = MOX_CanvasManager::Instance()) Show(hud->dropBtn, shown);
+}
+
+void MOX_PlayerProcessing::SetCarryLayer(bool on) {
+  if (animPlayer) animPlayer->SetLayer(MOX_PlayerAnimationHandle::kLayerCarry, on);
 }
 
 void MOX_PlayerProcessing::SetGetBrainrot(std::shared_ptr<MOX_BrainrotData> data, MOX_Brainrot* brainrot,
@@ -44,24 +104,29 @@ void MOX_PlayerProcessing::SetGetBrainrot(std::shared_ptr<MOX_BrainrotData> data
   isGet = true;
   brainrotGetCur = brainrot;
   IsUseAdTeleport(true);
+  ShowTeleportButtons(false);
+  SetCarryLayer(true);
   dataBrainrotInHand = std::move(data);
   isHaveBrainrotHand = true;
   AttachModelInHand(dataBrainrotInHand->idBrainrot);
-  (void)isShowBtnDrop;  // the HUD's drop button arrives with the HUD
+  if (isShowBtnDrop) ShowDropButton(true);
 }
 
 void MOX_PlayerProcessing::CancleGetBrainrot(bool isPutBrainrotAgain) {
   isGet = false;
   IsUseAdTeleport(false);
+  ShowTeleportButtons(true);
   if (playerMove) playerMove->speedBrainrotDelay = 0.f;
   if (isPutBrainrotAgain && brainrotGetCur) {
     MOX_Brainrot* unit = brainrotGetCur;
     unit->SetupBrainrot(dataBrainrotInHand, false, unit->HeadRoom(), unit->BasePut(), unit->Boss());
   }
   brainrotGetCur = nullptr;
+  SetCarryLayer(false);
   dataBrainrotInHand.reset();
   isHaveBrainrotHand = false;
   ReturnModelInHand();
+  ShowDropButton(false);
 }
 
 void MOX_PlayerProcessing::CancelBrainrotClickDrop() {
@@ -73,6 +138,7 @@ void MOX_PlayerProcessing::CancelBrainrotClickDrop() {
 void MOX_PlayerProcessing::GetComplete() {
   isGet = false;
   IsUseAdTeleport(false);
+  ShowTeleportButtons(true);
   if (brainrotGetCur) {
     MOX_Brainrot* unit = brainrotGetCur;
     brainrotGetCur = nullptr;
@@ -88,6 +154,7 @@ void MOX_PlayerProcessing::GetComplete() {
   } else {
     Engine::Log::Error("player: a carry completed with nothing in hand");
   }
+  ShowDropButton(false);
   inventory->SetInteractBrainrotItem(true);
   FreeBoss();
 }
@@ -100,6 +167,7 @@ void MOX_PlayerProcessing::PickBrainrotItem(bool isPickup, std::shared_ptr<MOX_B
                                             bool isSetupBrainrot) {
   if (isGet) return;
   if (!isPickup) {
+    SetCarryLayer(false);
     dataBrainrotInHand.reset();
     isHaveBrainrotHand = false;
     ReturnModelInHand();
@@ -110,6 +178,7 @@ void MOX_PlayerProcessing::PickBrainrotItem(bool isPickup, std::shared_ptr<MOX_B
     Engine::Log::Error("player: holding a brainrot item without a record was refused");
     return;
   }
+  SetCarryLayer(true);
   dataBrainrotInHand = std::move(data);
   isHaveBrainrotHand = true;
   ReturnModelInHand();
@@ -117,6 +186,7 @@ void MOX_PlayerProcessing::PickBrainrotItem(bool isPickup, std::shared_ptr<MOX_B
 }
 
 void MOX_PlayerProcessing::SetOffBrainrot() {
+  SetCarryLayer(false);
   dataBrainrotInHand.reset();
   isHaveBrainrotHand = false;
   ReturnModelInHand();
@@ -125,6 +195,7 @@ void MOX_PlayerProcessing::SetOffBrainrot() {
 void MOX_PlayerProcessing::RotatePlayer(float rotateY) {
   Engine::Transform* pivot = playerRotation ? playerRotation : transform();
   pivot->SetLocalEulerAngles({0.f, rotateY, 0.f});
+  if (camPlayer) camPlayer->SetCurrentCamera({0.f, rotateY, 0.f});
 }
 
 void MOX_PlayerProcessing::TeleportPlayer(MOX_TeleportType _typeTele) {
@@ -221,4 +292,142 @@ void MOX_PlayerProcessing::FreeBoss() {
     b->SetTarget(nullptr);
   }
   idZoneGetBrainrot = -1;
+}
+
+void MOX_PlayerProcessing::SetUseHandAttack(bool isUseHand, int32_t id) {
+  if (playerAttack) playerAttack->ChangeModelAttack(isUseHand ? id : -1);
+}
+
+void MOX_PlayerProcessing::SetListUpSpeedValue() {
+  std::string text;
+  if (RemoteConfigManager::Ins && RemoteConfigManager::Ins->IsFetchComplete() &&
+      RemoteConfigManager::TryGetString(kEntrySpringSpeed, text)) {
+    MOX_DataUpSpeedItemValue values;
+    std::string why;
+    if (Engine::Json::Read(text, values, &why)) listUpSpeedValue = values._listData;
+    else Engine::Log::Errorf("player: spring-speed values do not parse ({}); the scene's stay", why);
+  }
+  isGetDataListUpSpeedValue = true;
+}
+
+void MOX_PlayerProcessing::SetChangeSpringSpeed(bool isUseSpringSpeed, int32_t id) {
+  StartCoroutine(IeSpringSpeed(isUseSpringSpeed, id));
+}
+
+Engine::Routine MOX_PlayerProcessing::IeSpringSpeed(bool isUseSpringSpeed, int32_t id) {
+  co_await Engine::WaitUntil{[this] { return isGetDataListUpSpeedValue; }};
+  // The spring's model and its layer 6 belong to the character's looks.
+  if (!playerMove) co_return;
+  if (!isUseSpringSpeed) {
+    playerMove->upSpeed = 1.f;
+    co_return;
+  }
+  if (listUpSpeedValue.empty()) {
+    Engine::Log::Error("player: no spring-speed values; the speed stays as it is");
+    co_return;
+  }
+  const size_t i = std::min(static_cast<size_t>(std::max(id, 0)), listUpSpeedValue.size() - 1);
+  playerMove->upSpeed = listUpSpeedValue[i] + 1.f;
+}
+
+void MOX_PlayerProcessing::SetTutorial(glm::vec3 target) {
+  activeArrow = true;
+  const glm::vec3 from = (playerTrans ? playerTrans : transform())->position();
+  const float y = target.y + kGuideLineLift;
+  arrowPoints[0] = {from.x, y, from.z};
+  arrowPoints[1] = {target.x, y, target.z};
+  Show(arrowTut, true);
+  if (guideLine_) StopCoroutine(guideLine_);
+  guideLine_ = StartCoroutine(IeGuideLine());
+}
+
+Engine::Routine MOX_PlayerProcessing::IeGuideLine() {
+  while (activeArrow) {
+    const glm::vec3 p = (playerTrans ? playerTrans : transform())->position();
+    arrowPoints[0] = {p.x, arrowPoints[0].y, p.z};
+    co_await Engine::NextFrame{};
+  }
+  Show(arrowTut, false);
+  guideLine_ = {};
+}
+
+void MOX_PlayerProcessing::SetCarpet(bool isUse) {
+  isCarpet = isUse;
+  if (MOX_CanvasManager* hud = MOX_CanvasManager::Instance()) {
+    Show(hud->jumpBtn, !isUse);
+    Show(hud->moveCarpetGroup, isUse);
+  }
+  if (playerMove) playerMove->RunBooster(isUse);
+}
+
+void MOX_PlayerProcessing::OnTriggerEnter(Engine::Collider* other) {
+  if (other) CheckDeadzone(other->gameObject());
+}
+
+void MOX_PlayerProcessing::OnCollisionEnter(const Engine::Collision& c) { CheckDeadzone(c.gameObject()); }
+
+void MOX_PlayerProcessing::CheckDeadzone(Engine::GameObject* other) {
+  if (!other || !other->CompareTag(kDeadzoneTag) || isDelayDead || isReviveOffer) return;
+  MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
+  MOX_RevivePopup* popup = hud ? hud->revivePopup : nullptr;
+  if (!other->name().empty() && other->name()[0] == 'B' && AdsOn() && popup) {
+    isReviveOffer = true;
+    SetPlayerAbleToMove(false);
+    if (Engine::CharacterController* cc = PlayerCapsule()) cc->SetEnabled(false);
+    SetBodyAlive(false);
+    Engine::Weak<MOX_PlayerProcessing> self(this);
+    popup->AddActionNo([self] {
+      if (MOX_PlayerProcessing* p = self.Get()) p->DeclineRevive();
+    });
+    popup->AddActionYes([self] {
+      if (MOX_PlayerProcessing* p = self.Get()) p->Revive();
+    });
+    popup->OpenPopup();
+    return;
+  }
+  Die();
+}
+
+void MOX_PlayerProcessing::SetBodyAlive(bool alive) {
+  if (playerRotation && playerRotation != transform()) playerRotation->gameObject()->SetActive(alive);
+}
+
+void MOX_PlayerProcessing::Die() {
+  if (isDelayDead) return;
+  isDelayDead = true;
+  isReviveOffer = false;
+  StartCoroutine(IeDeath());
+}
+
+void MOX_PlayerProcessing::DeclineRevive() {
+  if (!isReviveOffer) return;
+  Die();
+}
+
+void MOX_PlayerProcessing::Revive() {
+  if (!isReviveOffer) return;
+  isReviveOffer = false;
+  FreeBoss();
+  SetBodyAlive(true);
+  SetPlayerAbleToMove(true);
+  if (Engine::CharacterController* cc = PlayerCapsule()) cc->SetEnabled(true);
+  if (isGet) SetCarryLayer(true);
+}
+
+Engine::Routine MOX_PlayerProcessing::IeDeath() {
+  SetPlayerAbleToMove(false);
+  if (Engine::CharacterController* cc = PlayerCapsule()) cc->SetEnabled(false);
+  SetBodyAlive(false);
+  Show(effectDeath, true);
+  if (isGet) CancelBrainrotClickDrop();
+  co_await Engine::WaitForSeconds{kDeathDelay};
+  if (MOX_MapController* map = MOX_MapController::Ins; map && map->posTeleBase)
+    StartCoroutine(Ie_Teleport(map->posTeleBase->position(), map->baseRotateY, true));
+  else
+    Engine::Log::Error("player: no base to come back to after a death");
+  SetPlayerAbleToMove(true);
+  if (Engine::CharacterController* cc = PlayerCapsule()) cc->SetEnabled(true);
+  SetBodyAlive(true);
+  Show(effectDeath, false);
+  isDelayDead = false;
 }

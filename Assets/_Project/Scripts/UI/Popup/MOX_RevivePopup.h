@@ -1,27 +1,38 @@
 #pragma once
-// MOX_RevivePopup — the offer to revive in place after a death, paid by a rewarded advertisement
-// ("Revive"). The player gives it two answers before opening it: no-thanks (the death goes on) and
-// yes (alive again where it died). Yes asks for the advertisement; a failed advertisement counts
-// as no-thanks, so the player is never left lying dead.
+// MOX_RevivePopup — the offer to revive in place after a catch or a fall into a "B..." dead zone,
+// paid by a rewarded video ("Revive"). The popup does not decide what reviving means: the player
+// gives it two actions before opening it. Yes: a rewarded video; on success the yes action runs
+// and the popup closes, on failure the reward-failed notice shows and the popup stays. No thanks:
+// an interstitial ("Revive_no_thanks"), then the no-thanks action, whatever the interstitial did.
+// Shown = its object is active. The two buttons (`yesBtn`, `noThanksBtn`) call ClickYes and
+// ClickNoThanks when set.
 #include <functional>
 
 #include "Engine/Core/Object.h"
 
+namespace Engine::UI {
+class Button;
+}
+
 class MOX_RevivePopup : public Engine::Component {
  public:
-  static inline const char* kPlacement = "Revive";
+  static inline const char* kPlacementYes = "Revive";
+  static inline const char* kPlacementNo = "Revive_no_thanks";
 
-  std::function<void()> actionNoThanks;
-  std::function<void()> actionRevive;
+  Engine::UI::Button* noThanksBtn = nullptr;
+  Engine::UI::Button* yesBtn = nullptr;
+  std::function<void()> actionAfterNoThanks;
+  std::function<void()> actionAfterYes;
 
-  /// Shows the offer (its object becomes active).
-  void Open(std::function<void()> noThanks, std::function<void()> revive);
-  /// The yes button: a rewarded advertisement, then revive (or no-thanks when it fails).
-  void OnClickRevive();
-  /// The no-thanks button.
-  void OnClickNoThanks();
+  /// Each replaces the stored action.
+  void AddActionNo(std::function<void()> ac) { actionAfterNoThanks = std::move(ac); }
+  void AddActionYes(std::function<void()> ac) { actionAfterYes = std::move(ac); }
+  void ClickYes();
+  void ClickNoThanks();
+  void OpenPopup();
+  void ClosePopup();
   bool IsOpen() const;
 
- private:
-  void Close();
+ protected:
+  void Awake() override;
 };

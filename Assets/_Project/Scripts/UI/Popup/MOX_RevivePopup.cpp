@@ -1,0 +1,46 @@
+#include "UI/Popup/MOX_RevivePopup.h"
+
+#include "Ads/Scripts/AdManager.h"
+#include "Engine/UI/Button.h"
+#include "UI/MOX_CanvasManager.h"
+
+void MOX_RevivePopup::Awake() {
+  if (yesBtn) yesBtn->onClick.Add([this] { ClickYes(); });
+  if (noThanksBtn) noThanksBtn->onClick.Add([this] { ClickNoThanks(); });
+}
+
+bool MOX_RevivePopup::IsOpen() const { return gameObject()->activeInHierarchy(); }
+
+void MOX_RevivePopup::OpenPopup() { gameObject()->SetActive(true); }
+
+void MOX_RevivePopup::ClosePopup() { gameObject()->SetActive(false); }
+
+void MOX_RevivePopup::ClickYes() {
+  if (!IsOpen()) return;
+  Engine::Weak<MOX_RevivePopup> self(this);
+  auto done = [self](bool ok) {
+    MOX_RevivePopup* p = self.Get();
+    if (!p) return;
+    if (!ok) {
+      if (MOX_CanvasManager* hud = MOX_CanvasManager::Instance()) hud->ShowRwFail();
+      return;
+    }
+    if (p->actionAfterYes) p->actionAfterYes();
+    p->ClosePopup();
+  };
+  if (!AdManager::Ins) return done(false);
+  AdManager::Ins->ShowRewardedVideo(kPlacementYes, done);
+}
+
+void MOX_RevivePopup::ClickNoThanks() {
+  if (!IsOpen()) return;
+  Engine::Weak<MOX_RevivePopup> self(this);
+  auto done = [self](bool) {
+    MOX_RevivePopup* p = self.Get();
+    if (!p) return;
+    if (p->actionAfterNoThanks) p->actionAfterNoThanks();
+    p->ClosePopup();
+  };
+  if (!AdManager::Ins) return done(false);
+  AdManager::Ins->ShowFull(kPlacementNo, done);
+}
