@@ -20,12 +20,13 @@
 #include <glm/glm.hpp>
 
 #include "Fingers.h"
+#include "Walker.h"
 
 namespace Tools {
 
 class Autoplayer {
  public:
-  enum class Goal { Idle, Collect, Place, Upgrade, Steal, Escape, Home };
+  enum class Goal { Idle, Collect, Press, Place, Upgrade, Steal, Escape };
 
   /// Decides and pushes the inputs of the next frame; call once after every frame.
   void Tick();
@@ -40,22 +41,35 @@ class Autoplayer {
   std::string Summary() const;
 
  private:
+  struct MOX_BrainrotTarget {
+    int32_t room = -1;
+    int32_t unit = -1;
+    glm::vec3 position{0.f};
+  };
   void Decide();
+  void Act();
+  void SetGoal(Goal g, const glm::vec3& dest);
+  /// The brainrot worth stealing from where the player stands; room -1 when none is safe.
+  MOX_BrainrotTarget PickSteal(const glm::vec3& at) const;
   /// Walks the stick toward `to` along a navigation-mesh path; true when within `within` metres.
+  /// A walk that finds no way drops the goal.
   bool WalkToward(const glm::vec3& to, float within);
 
   Fingers fingers_;
+  Walker walker_;
   Goal goal_ = Goal::Idle;
   Counts counts_;
   glm::vec3 dest_{0.f};
-  std::vector<glm::vec3> path_;
-  size_t pathNext_ = 0;
-  double repathAt_ = 0;
   double goalSince_ = 0;
+  int step_ = 0;            // progress within the goal
+  double stepSince_ = 0;
   int32_t room_ = -1;
+  int32_t unit_ = -1;
   int32_t slot_ = -1;
   int32_t placeIndex_ = -1;
+  int32_t levelBefore_ = 0;
   double nextDecideAt_ = 0;
+  double lastCollectAt_ = 0;
   bool wasAlive_ = true;
   bool wasCarrying_ = false;
 };

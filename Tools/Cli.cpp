@@ -111,10 +111,16 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
         return false;
       }
       o.script = v;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else {
       error = fmt::format("unknown argument '{}' (see --help)", a);
       return false;
     }
+  }
+  if (o.autoplay && !o.script.empty()) {
+    error = "--autoplay and --script both want the controls; give one of them";
+    return false;
   }
   out = std::move(o);
   return true;
@@ -134,8 +140,12 @@ std::string Usage() {
                          (default: Assets/Data/remote_config_bundled.json)
   --ads MODE             house | scripted-success | scripted-fail | none (default house)
   --dump-state FILE      write the state dump (JSON) to FILE at exit
-  --script FILE          run the timed steps of FILE (teleport, tap, wait; see README);
-                         a run without --seconds lasts until 1 s after the last step
+  --script FILE          play the steps of FILE through the player's inputs (walk_to, tap,
+                         press, drag_camera, jump, wait_until, expect, ...; see README);
+                         a run without --seconds lasts until 1 s after the last step;
+                         a failed expectation ends the run with exit code 1
+  --autoplay             the game plays itself like a sensible new player, through the same
+                         inputs (steal, bring home, place, upgrade, collect, avoid bosses)
   --print-prefs          print every stored key with its type and value as JSON, then exit
   --help                 this text
 )";

@@ -22,6 +22,7 @@ struct Options {
   GameBoot::AdsMode ads = GameBoot::AdsMode::House;
   std::string dumpState;          // file to write the state dump to at exit
   std::string script;             // scripted steps to run against the game (see Tools/Script.h)
+  bool autoplay = false;          // the autoplayer drives the inputs (see Tools/Autoplay.h)
 };
 
 /// Parses argv[1..]. Returns false with a one-line message in `error` on a bad argument.

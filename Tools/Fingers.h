@@ -39,11 +39,20 @@ class Fingers {
   void DragCamera(const glm::vec2& pixels, int frames);
   bool Dragging() const { return dragFramesLeft_ > 0 || dragDown_; }
 
-  /// A tap at a screen point (pixels, origin bottom-left): down now, up a frame later.
+  /// A tap at a screen point (pixels, origin bottom-left): the other fingers lift, then the tap
+  /// goes down in a frame that runs a physics step and comes up in the frame after.
   void Tap(const glm::vec2& screen);
+  bool Tapping() const { return tapPhase_ != 0; }
   /// A tap on a world point: its screen point through the main camera. False (error line) when
   /// there is no main camera or the point is behind it or off the screen.
   bool TapWorld(const glm::vec3& world);
+
+  /// Whether a world point shows in the middle part of the main camera's screen (where a tap is
+  /// sure to reach it).
+  static bool InView(const glm::vec3& world);
+  /// Turns the camera toward a world point with a held drag, a few pixels a frame; true (and the
+  /// drag finger up) once the point is in view. Call every frame until it says true.
+  bool TurnToward(const glm::vec3& world);
 
   /// Advances the drag and the tap by one frame; call once after every frame.
   void Tick();
@@ -53,6 +62,10 @@ class Fingers {
   /// Stick-space direction (x right, y up) that walks along world direction `world` with the
   /// main camera's current yaw; zero without a camera or for a vertical `world`.
   static glm::vec2 StickFor(const glm::vec3& world);
+  /// Simulated frame length of headless runs.
+  static constexpr double kFrame = 1.0 / 60.0;
+  /// Whether the next frame (of kFrame) will run at least one physics step.
+  static bool NextFrameHasPhysicsStep();
 
  private:
   bool stickDown_ = false;
@@ -61,7 +74,8 @@ class Fingers {
   glm::vec2 dragAt_{0.f};
   glm::vec2 dragStep_{0.f};
   int dragFramesLeft_ = 0;
-  int tapPhase_ = 0;  // 0 none, 1 down pushed (up next frame)
+  bool turning_ = false;  // the drag finger is held by TurnToward
+  int tapPhase_ = 0;  // 0 none, 1 others lifted, 2 waiting to go down, 3 down (up next frame)
   glm::vec2 tapAt_{0.f};
 };
 

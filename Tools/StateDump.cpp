@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "Ads/Scripts/AdManager.h"
@@ -18,12 +19,60 @@
 #include "GamePlay/MOX_BasePutBrainrot.h"
 #include "GamePlay/MOX_MapController.h"
 #include "GamePlay/MOX_MiniHeadRoom.h"
+#include "Bot/MOX_Boss.h"
+#include "Bot/MOX_BossWakeUp.h"
+#include "Bot/MOX_BotAIController.h"
+#include "Bot/MOX_BotAIMovement.h"
+#include "GamePlay/MOX_GameManager.h"
+#include "Player/MOX_PlayerMoveController.h"
+#include "Player/MOX_PlayerProcessing.h"
 #include "SupportChange/MOX_SavePref.h"
+#include "UI/Item/MOX_ItemInventory.h"
+#include "UI/MOX_InventoryItemController.h"
 
 namespace StateDump {
 namespace {
 
 using Value = Engine::Json::Value;
+
+Value Vec(const glm::vec3& v) {
+  Value a = Value::array();
+  for (int i = 0; i < 3; ++i) a.push_back(Engine::Json::ToValue(std::round(v[i] * 1000.f) / 1000.f));
+  return a;
+}
+
+const MOX_BotAIController* BotOf(const MOX_BaseManager* base);
+
+const char* BossStateName(MOX_Boss::State s) { return s == MOX_Boss::State::Chase ? "chase" : "idle"; }
+
+const char* SleepingBossStateName(MOX_BossState s) {
+  switch (s) {
+    case MOX_BossState::None: return "none";
+    case MOX_BossState::Sleep: return "sleep";
+    case MOX_BossState::Awake: return "awake";
+    case MOX_BossState::Chasing: return "chase";
+    case MOX_BossState::Attack: return "attack";
+    case MOX_BossState::WalkRandom: return "wander";
+  }
+  return "none";
+}
+
+const char* BotStateName(MOX_BotState s) {
+  switch (s) {
+    case MOX_BotState::None: return "none";
+    case MOX_BotState::Wander: return "wander";
+    case MOX_BotState::Stunned: return "stunned";
+  }
+  return "none";
+}
+
+// Who a boss chases: "player", another object's name, or null.
+Value TargetOf(const Engine::Transform* target) {
+  if (!target) return nullptr;
+  const auto* gm = Engine::FindObjectOfType<MOX_GameManager>(true);
+  if (gm && gm->playerBehaviour && target == gm->playerBehaviour->transform()) return "player";
+  return target->gameObject()->name();
+}
 
 Value BrainrotOf(const MOX_Brainrot* unit) {
   if (!unit || !unit->brainrotData) return nullptr;
@@ -91,6 +140,9 @@ Value BotBases(const MOX_MapController* map) {
         b["slots"].push_back(nullptr);
       }
     }
+    const MOX_BotAIController* bot = BotOf(base);
+    b["state"] = bot ? Value(BotStateName(bot->currentState)) : Value(nullptr);
+    b["position"] = bot ? Vec(bot->transform()->position()) : Value(nullptr);
     out.push_back(std::move(b));
   }
   return out;
@@ -116,6 +168,114 @@ Value HeadRooms(const MOX_MapController* map) {
         r["brainrots"].push_back(std::move(b));
       }
     out.push_back(std::move(r));
+  }
+  return out;
+}
+
+// The player: where it stands, how fast it walks, what it carries or holds, and whether it lives.
+Value Player() {
+  const auto* gm = Engine::FindObjectOfType<MOX_GameManager>(true);
+  const MOX_PlayerProcessing* p = gm ? gm->playerBehaviour : nullptr;
+  if (!p) return nullptr;
+  Value d = Value::object();
+  d["position"] = Vec(p->transform()->position());
+  d["speed"] = p->playerMove ? Engine::Json::ToValue(p->playerMove->MoveSpeed()) : Value(0);
+  if (p->isGet && p->dataBrainrotInHand) {
+    Value c = Value::object();
+    c["id"] = p->dataBrainrotInHand->idBrainrot;
+    c["room"] = p->idZoneGetBrainrot;
+    d["carrying"] = std::move(c);
+  } else {
+    d["carrying"] = nullptr;
+  }
+  if (!p->isGet && p->isHaveBrainrotHand && p->dataBrainrotInHand) {
+    Value h = Value::object();
+    h["id"] = p->dataBrainrotInHand->idBrainrot;
+    h["name"] = p->dataBrainrotInHand->nameBrainrot;
+    d["inHand"] = std::move(h);
+  } else {
+    d["inHand"] = nullptr;
+  }
+  d["inSafeZone"] = p->isInSaveZone;
+  d["alive"] = p->IsAlive();
+  return d;
+}
+
+// The inventory bar, entry by entry: type (0 brainrot, 1 hand attack, 2 spring speed), the item's
+// id, its name (the brainrot's, or the gear template's), rank and whether it is in use.
+Value Inventory() {
+  Value d = Value::object();
+  d["items"] = Value::array();
+  const auto* inv = Engine::FindObjectOfType<MOX_InventoryItemController>(true);
+  if (!inv) return d;
+  for (size_t i = 0; i < inv->dataItemsInventoryOwned._list.size(); ++i) {
+    const MOX_ItemData& r = inv->dataItemsInventoryOwned._list[i];
+    Value item = Value::object();
+    item["type"] = static_cast<int32_t>(r._type);
+    item["id"] = r._idItem;
+    std::string name;
+    if (r._type == MOX_ItemType::brainrot) {
+      if (r._brainrotData) name = r._brainrotData->nameBrainrot;
+    } else {
+      for (const auto& t : inv->dataItemGear.priorities)
+        if (t.data._type == r._type && t.data._idItem == r._idItem) name = t.name;
+    }
+    item["name"] = name;
+    item["rank"] = r._idxRank;
+    const MOX_ItemInventory* entry = i < inv->listItemInventory.size() ? inv->listItemInventory[i] : nullptr;
+    item["inUse"] = entry && entry->isUsed;
+    d["items"].push_back(std::move(item));
+  }
+  d["width"] = Engine::Json::ToValue(inv->BarWidth(static_cast<int32_t>(inv->listItemInventory.size())));
+  return d;
+}
+
+// Every head room's boss (by room) and every sleeping boss: state, target and position.
+Value Bosses(const MOX_MapController* map) {
+  Value out = Value::array();
+  if (map)
+    for (size_t i = 0; i < map->headRooms.size(); ++i) {
+      const MOX_MiniHeadRoom* room = map->headRooms[i];
+      const MOX_Boss* boss = room ? room->bossRoom : nullptr;
+      if (!boss) continue;
+      Value b = Value::object();
+      b["room"] = static_cast<int>(i);
+      b["kind"] = "room";
+      b["state"] = BossStateName(boss->currentState);
+      b["target"] = TargetOf(boss->target);
+      b["position"] = Vec(boss->transform()->position());
+      out.push_back(std::move(b));
+    }
+  for (const MOX_BossWakeUp* boss : Engine::FindObjectsOfType<MOX_BossWakeUp>()) {
+    Value b = Value::object();
+    b["room"] = nullptr;
+    b["kind"] = "sleeping";
+    b["name"] = boss->gameObject()->name();
+    b["state"] = SleepingBossStateName(boss->curState);
+    b["target"] = TargetOf(boss->target);
+    b["position"] = Vec(boss->transform()->position());
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+// The bot walking for a base, if any.
+const MOX_BotAIController* BotOf(const MOX_BaseManager* base) {
+  for (const MOX_BotAIController* bot : Engine::FindObjectsOfType<MOX_BotAIController>())
+    if (bot->botMovement && bot->botMovement->baseOwner == base && !bot->isBotOnlyWander) return bot;
+  return nullptr;
+}
+
+// Coil wanderers: bots that belong to no base.
+Value Wanderers() {
+  Value out = Value::array();
+  for (const MOX_BotAIController* bot : Engine::FindObjectsOfType<MOX_BotAIController>()) {
+    if (!bot->isBotOnlyWander) continue;
+    Value b = Value::object();
+    b["name"] = bot->botMovement && bot->botMovement->name ? bot->botMovement->name->text() : "";
+    b["state"] = BotStateName(bot->currentState);
+    b["position"] = Vec(bot->transform()->position());
+    out.push_back(std::move(b));
   }
   return out;
 }
@@ -171,6 +331,10 @@ Engine::Json::Value Capture() {
   d["bots"] = BotBases(map);
   d["headRooms"] = HeadRooms(map);
   d["zones"] = Zones();
+  d["player"] = Player();
+  d["inventory"] = Inventory();
+  d["bosses"] = Bosses(map);
+  d["wanderers"] = Wanderers();
   return d;
 }
 

@@ -15,6 +15,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Storage/PrefStore.h"
 #include "Scenes/GameBoot.h"
+#include "Autoplay.h"
 #include "Script.h"
 #include "StateDump.h"
 
@@ -79,11 +80,28 @@ int main(int argc, char** argv) {
   if (!GameBoot::Start(boot)) return 1;
 
   double limit = o.seconds.value_or(o.headless ? kHeadlessDefaultSeconds : 0.0);
-  if (!o.script.empty() && !o.seconds) limit = script.EndTime() + 1.0;
+  // A script without --seconds runs until 1 s after its last step has finished.
+  const bool untilScriptEnds = !o.script.empty() && !o.seconds;
+  if (untilScriptEnds) limit = 0;
+  double scriptDoneAt = -1;
+  Tools::Autoplayer autoplayer;
+  auto tools = [&] {
+    if (o.autoplay) autoplayer.Tick();
+    if (o.script.empty()) return;
+    script.Tick();
+    if (script.Failed()) {
+      Engine::Application::Quit();
+      return;
+    }
+    if (untilScriptEnds && script.Done()) {
+      if (scriptDoneAt < 0) scriptDoneAt = std::max(Engine::Time::GameTime(), script.EndTime());
+      if (Engine::Time::GameTime() >= scriptDoneAt + 1.0) Engine::Application::Quit();
+    }
+  };
   if (o.headless) {
     while (!Finished(o, limit)) {
       Engine::Loop::Frame(kHeadlessFrame);
-      script.Tick();
+      tools();
     }
   } else {
     // Real time, paced by the game's target frame rate (the window client draws each frame).
@@ -95,12 +113,17 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
       const auto now = Clock::now();
       Engine::Loop::Frame(std::chrono::duration<double>(now - last).count());
-      script.Tick();
+      tools();
       last = now;
     }
   }
 
   int code = 0;
+  if (script.Failed()) {
+    std::fprintf(stderr, "headroom: %s\n", script.failure().c_str());
+    code = 1;
+  }
+  if (o.autoplay) Engine::Log::Info(autoplayer.Summary());
   GameBoot::Stop([&] {
     if (o.dumpState.empty()) return;
     std::string why;

@@ -41,7 +41,7 @@ TEST(ScriptParse, BadLinesNameTheirLineAndLeaveTheProgramAlone) {
       {"at -1 wait\n", "'-1' is not a game time"},
       {"at nan wait\n", "is not a game time"},
       {"at 5 wait\nat 4 wait\n", "line 2: time 4 comes before"},
-      {"at 1 jump\n", "unknown action 'jump'"},
+      {"at 1 fly\n", "unknown action 'fly'"},
       {"at 1 teleport\n", "'teleport' needs exactly one object name"},
       {"at 1 tap A B\n", "'tap' needs exactly one object name"},
       {"at 1 wait now\n", "'wait' takes no argument"},
@@ -82,15 +82,12 @@ TEST_F(ScriptRunTest, StepsRunWhenTheirTimeComes) {
   auto* base = Engine::GameObject::Create("Base3");
   auto* slot = Engine::GameObject::Create("Slot0", base->transform());
   slot->transform()->SetLocalPosition({5.f, 0.f, 7.f});
-  auto* signGo = Engine::GameObject::Create("Sign");
-  auto* sign = signGo->AddComponent<MOX_Interactive>();
-  int clicks = 0;
-  sign->SetAction([&clicks] { ++clicks; });
+  // Taps on shown signs go through the camera's ray (Tests/Tools/ScriptRunnerTest.cpp).
   Engine::GameObject::Create("Hidden")->AddComponent<MOX_Interactive>()->gameObject()->SetActive(false);
 
   Script::Program p;
   std::string error;
-  ASSERT_TRUE(Script::Parse("at 0.5 teleport Base3/Slot0\nat 1 tap Sign\nat 1 tap Nowhere\nat 1 tap Hidden\n"
+  ASSERT_TRUE(Script::Parse("at 0.5 teleport Base3/Slot0\nat 1 tap Nowhere\nat 1 tap Hidden\n"
                             "at 1 teleport Base3/Slot9\nat 3 wait\n",
                             p, error));
   Script::Runner run(std::move(p));
@@ -102,12 +99,11 @@ TEST_F(ScriptRunTest, StepsRunWhenTheirTimeComes) {
   EXPECT_NEAR(player->transform()->position().x, 5.f, 1e-3f);
   EXPECT_NEAR(player->transform()->position().z, 7.f, 1e-3f);
   Seconds(0.5);  // past the sign's click lock too
-  EXPECT_EQ(run.Tick(), 4);
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(run.Tick(), 3);
   EXPECT_EQ(run.failures(), 3);
-  EXPECT_TRUE(ErrorMentions("script line 3: no world object 'Nowhere'"));
-  EXPECT_TRUE(ErrorMentions("script line 4: 'Hidden' is not a shown world sign"));
-  EXPECT_TRUE(ErrorMentions("script line 5: no world object 'Base3/Slot9'"));
+  EXPECT_TRUE(ErrorMentions("script line 2: no world object 'Nowhere'"));
+  EXPECT_TRUE(ErrorMentions("script line 3: 'Hidden' is not a shown world sign"));
+  EXPECT_TRUE(ErrorMentions("script line 4: no world object 'Base3/Slot9'"));
   EXPECT_FALSE(run.Done());
   Seconds(2.0);
   run.Tick();

@@ -1,0 +1,224 @@
+#include "Fingers.h"
+
+#include <cmath>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Input/Touch.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/EventSystem.h"
+#include "Input/MOX_Input.h"
+#include "Input/MOX_UserInput.h"
+#include "Player/MOX_PlayerController.h"
+
+namespace Tools {
+namespace {
+
+namespace In = Engine::Input;
+
+// How far the stick finger moves from where it went down (pixels): well past the dead zone.
+constexpr float kStickReach = 90.f;
+
+// The screen rectangle of one of the router's areas; the matching half of the screen without one.
+Engine::UI::ScreenRect AreaRect(bool left) {
+  const glm::vec2 screen = Engine::UI::Canvas::ScreenSize();
+  Engine::UI::ScreenRect half{left ? glm::vec2(0.f) : glm::vec2(screen.x * 0.5f, 0.f),
+                              left ? glm::vec2(screen.x * 0.5f, screen.y) : screen};
+  auto* router = Engine::FindObjectOfType<MOX_UserInput>();
+  MOX_Input* area = router ? (left ? router->leftScreenInput : router->rightScreenInput) : nullptr;
+  if (!area || !area->rect) return half;
+  return Engine::UI::Canvas::ScreenRectOf(area->rect);
+}
+
+// A point inside an area, clear of HUD elements (a touch that starts on one is never routed).
+glm::vec2 FreePointIn(const Engine::UI::ScreenRect& r) {
+  const glm::vec2 size = r.size();
+  for (float fy : {0.45f, 0.6f, 0.3f, 0.75f, 0.15f, 0.9f})
+    for (float fx : {0.35f, 0.5f, 0.2f, 0.65f, 0.8f}) {
+      const glm::vec2 p = r.min + size * glm::vec2(fx, fy);
+      if (!Engine::UI::EventSystem::IsPointOverGameObject(p)) return p;
+    }
+  return r.center();
+}
+
+}  // namespace
+
+void Fingers::Steer(const glm::vec2& dir) {
+  const float len = glm::length(dir);
+  if (!(len > 1e-4f)) {
+    Lift();
+    return;
+  }
+  if (!stickDown_) {
+    stickOrigin_ = FreePointIn(AreaRect(true));
+    In::Control::Down(kStickFinger, stickOrigin_);
+    stickDown_ = true;
+    return;  // the joystick starts at the down point; the direction follows next frame
+  }
+  In::Control::Move(kStickFinger, stickOrigin_ + dir / len * kStickReach);
+}
+
+void Fingers::Lift() {
+  if (!stickDown_) return;
+  In::Control::Up(kStickFinger);
+  stickDown_ = false;
+}
+
+void Fingers::DragCamera(const glm::vec2& pixels, int frames) {
+  if (dragDown_) In::Control::Up(kDragFinger);
+  turning_ = false;
+  frames = frames < 1 ? 1 : frames;
+  dragAt_ = FreePointIn(AreaRect(false));
+  dragStep_ = pixels / static_cast<float>(frames);
+  dragFramesLeft_ = frames;
+  In::Control::Down(kDragFinger, dragAt_);
+  dragDown_ = true;
+}
+
+void Fingers::Tap(const glm::vec2& screen) {
+  // World signs answer the primary pointer, which a finger becomes only while no other finger is
+  // primary: the other fingers come up first and the tap goes down once a frame has seen that.
+  tapAt_ = screen;
+  tapPhase_ = 2;
+  if (stickDown_ || dragDown_) {
+    Lift();
+    if (dragDown_) In::Control::Up(kDragFinger);
+    dragDown_ = false;
+    dragFramesLeft_ = 0;
+    turning_ = false;
+    tapPhase_ = 1;
+  }
+}
+
+bool Fingers::NextFrameHasPhysicsStep() {
+  // The world-sign ray runs in physics steps and looks at the press of the current frame, and at
+  // 60 frames and 50 steps a second one frame in six has no step: a press in it would be lost.
+  // The steps so far follow game time; a step boundary must lie clearly inside the next frame.
+  const double step = Engine::Time::FixedDeltaTime();
+  if (!(step > 0)) return true;
+  const double now = Engine::Time::GameTime() / step;
+  const double next = (Engine::Time::GameTime() + kFrame * Engine::Time::TimeScale()) / step;
+  return std::floor(next - 1e-4) >= std::floor(now + 1e-4) + 1;
+}
+
+bool Fingers::TapWorld(const glm::vec3& world) {
+  Engine::Camera* cam = Engine::Camera::main();
+  if (!cam) {
+    Engine::Log::Error("tap: there is no main camera");
+    return false;
+  }
+  const glm::vec3 s = cam->WorldToScreenPoint(world);
+  const glm::vec2 size = cam->pixelSize();
+  if (s.z <= 0.f || s.x < 0.f || s.y < 0.f || s.x > size.x || s.y > size.y) {
+    Engine::Log::Errorf("tap: ({:.2f}, {:.2f}, {:.2f}) is not on the screen", world.x, world.y, world.z);
+    return false;
+  }
+  Tap({s.x, s.y});
+  return true;
+}
+
+bool Fingers::InView(const glm::vec3& world) {
+  Engine::Camera* cam = Engine::Camera::main();
+  if (!cam) return false;
+  const glm::vec3 s = cam->WorldToScreenPoint(world);
+  const glm::vec2 size = cam->pixelSize();
+  return s.z > 0.f && s.x >= size.x * 0.15f && s.x <= size.x * 0.85f && s.y >= size.y * 0.1f && s.y <= size.y * 0.9f;
+}
+
+bool Fingers::TurnToward(const glm::vec3& world) {
+  Engine::Camera* cam = Engine::Camera::main();
+  if (!cam) return false;
+  if (InView(world)) {
+    if (turning_ && dragDown_) {
+      In::Control::Up(kDragFinger);
+      dragDown_ = false;
+    }
+    turning_ = false;
+    return true;
+  }
+  // Which way: the point's side of the camera's forward (yaw), and above or below the screen's
+  // middle (pitch). Dragging right turns right; dragging up looks up.
+  const glm::vec3 to = world - cam->transform()->position();
+  const glm::vec3 f = cam->transform()->forward();
+  const float side = f.z * to.x - f.x * to.z;  // > 0: the point lies to the right
+  const glm::vec3 s = cam->WorldToScreenPoint(world);
+  glm::vec2 step{side >= 0.f ? 6.f : -6.f, 0.f};
+  if (s.z > 0.f && s.x >= cam->pixelSize().x * 0.15f && s.x <= cam->pixelSize().x * 0.85f) {
+    step.x = 0.f;
+    step.y = s.y < cam->pixelSize().y * 0.1f ? -4.f : 4.f;
+  }
+  if (!dragDown_ || !turning_) {
+    if (dragDown_) In::Control::Up(kDragFinger);
+    dragAt_ = FreePointIn(AreaRect(false));
+    In::Control::Down(kDragFinger, dragAt_);
+    dragDown_ = true;
+    dragFramesLeft_ = 0;
+    turning_ = true;
+    return false;
+  }
+  // Keep the finger inside the area: start over from its middle when it nears an edge.
+  const Engine::UI::ScreenRect area = AreaRect(false);
+  const glm::vec2 next = dragAt_ + step;
+  if (!area.Contains(next)) {
+    In::Control::Up(kDragFinger);
+    dragDown_ = false;
+    return false;
+  }
+  dragAt_ = next;
+  In::Control::Move(kDragFinger, dragAt_);
+  return false;
+}
+
+void Fingers::Tick() {
+  if (tapPhase_ == 3) {
+    In::Control::Up(kTapFinger);
+    tapPhase_ = 0;
+  } else if (tapPhase_ == 2 && NextFrameHasPhysicsStep()) {
+    In::Control::Down(kTapFinger, tapAt_);
+    tapPhase_ = 3;
+  } else if (tapPhase_ == 1) {
+    tapPhase_ = 2;
+  }
+  if (dragDown_ && !turning_) {
+    if (dragFramesLeft_ > 0) {
+      dragAt_ += dragStep_;
+      In::Control::Move(kDragFinger, dragAt_);
+      --dragFramesLeft_;
+    } else {
+      In::Control::Up(kDragFinger);
+      dragDown_ = false;
+    }
+  }
+}
+
+void Fingers::LiftAll() {
+  Lift();
+  if (dragDown_) In::Control::Up(kDragFinger);
+  dragDown_ = false;
+  dragFramesLeft_ = 0;
+  turning_ = false;
+  if (tapPhase_ == 3) In::Control::Up(kTapFinger);
+  tapPhase_ = 0;
+}
+
+glm::vec2 Fingers::StickFor(const glm::vec3& world) {
+  // The player walks along the follow target's horizontal forward when the stick points up and
+  // along its right when the stick points right; without the player's rig, the main camera's.
+  const Engine::Transform* frame = nullptr;
+  if (MOX_PlayerController::Ins && MOX_PlayerController::Ins->camFollowTarget)
+    frame = MOX_PlayerController::Ins->camFollowTarget;
+  else if (Engine::Camera* cam = Engine::Camera::main())
+    frame = cam->transform();
+  if (!frame) return glm::vec2(0.f);
+  glm::vec3 f = frame->forward();
+  f.y = 0.f;
+  glm::vec3 d{world.x, 0.f, world.z};
+  if (glm::length(f) <= 1e-5f || glm::length(d) <= 1e-5f) return glm::vec2(0.f);
+  f = glm::normalize(f);
+  d = glm::normalize(d);
+  const glm::vec3 right{f.z, 0.f, -f.x};
+  return {glm::dot(d, right), glm::dot(d, f)};
+}
+
+}  // namespace Tools
