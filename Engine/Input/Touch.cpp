@@ -42,7 +42,11 @@ bool IsDownNow(int id) {
   auto& d = S().down;
   return std::find(d.begin(), d.end(), id) != d.end();
 }
-void Push(Kind k, int id, const glm::vec2& p) { S().queue.push_back({Time::FrameCount() + 1, k, id, p}); }
+void Build();
+void Push(Kind k, int id, const glm::vec2& p) {
+  Build();  // the current frame is settled before anything is queued for the next one
+  S().queue.push_back({Time::FrameCount() + 1, k, id, p});
+}
 
 Finger* FindFinger(int id) {
   for (auto& f : S().fingers)

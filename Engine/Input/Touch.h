@@ -2,7 +2,8 @@
 // Engine::Input — the touches of the current frame: every finger on the screen with its id,
 // phase and position (pixels, origin bottom-left). Whoever produces input (the desktop client's
 // mouse and touch events, the script runner, the autoplayer, tests) pushes finger events through
-// Input::Control; the frame's touch list is built from that queue when the frame is first read.
+// Input::Control; the frame's touch list is built from that queue when the frame is first read
+// or pushed to (a frame in which nobody does either is folded into the next one).
 //
 // Timing, the same rule as Engine::Pointer: an event pushed now counts for the next frame to
 // begin (Time::FrameCount() + 1 at the moment it is pushed), so everything pushed between two

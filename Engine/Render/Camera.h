@@ -3,6 +3,8 @@
 // planes and the screen it draws to, and the ray through a screen point. The camera looks along
 // its object's +Z (Transform::forward). Camera::main() is the first active, enabled camera on an
 // object tagged "MainCamera". Drawing belongs to the desktop client's renderer.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "Engine/Core/Object.h"
@@ -32,6 +34,10 @@ class Camera : public Component {
   glm::vec2 pixelSize() const { return pixelSize_; }
   void SetPixelSize(const glm::vec2& size);
 
+  /// Layers the camera shows (bit n = layer n); default every layer.
+  int32_t cullingMask() const { return cullingMask_; }
+  void SetCullingMask(int32_t mask) { cullingMask_ = mask; }
+
   /// World ray from the camera's position through screen point `screen` (pixels, origin
   /// bottom-left); the screen centre gives the camera's forward.
   Ray ScreenPointToRay(const glm::vec2& screen) const;
@@ -43,6 +49,7 @@ class Camera : public Component {
   float near_ = 0.3f;
   float far_ = 1000.f;
   glm::vec2 pixelSize_{1280.f, 720.f};
+  int32_t cullingMask_ = -1;
 };
 
 }  // namespace Engine
