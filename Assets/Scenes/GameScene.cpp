@@ -626,7 +626,8 @@ MOX_PlayerProcessing* BuildPlayer(const Level& L, MOX_GameManager* gm, MOX_Canva
   controller->camFollowTarget = follow->transform();
   controller->posCheckClimb = Node("ClimbCheck", pivot->transform(), {0.f, 1.f, 0.3f})->transform();
   controller->climbCheckMask = 0;  // the level has no climbable walls
-  controller->moveSpeed = 1.f;
+  // On the ground the mover normalises (wish, gravity -5, wish): a long wish keeps most of the speed.
+  controller->moveSpeed = 20.f;
   controller->rotateSpeed = 720.f;
 
   move->playerAnimationHandle = animHandle;

@@ -95,12 +95,13 @@ TEST_F(PlayerMoveTest, SpeedLaw) {
 TEST_F(PlayerMoveTest, StickUpWalksAlongTheCameraHorizontalForward) {
   // The camera looks to +X and 30 degrees down.
   follow->SetLocalEulerAngles({30.f, 90.f, 0.f});
+  controller->moveSpeed = 20.f;
   const glm::vec3 before = Pos();
   Stick({0.f, 1.f});
   Frames(30);
   const glm::vec3 walked = Pos() - before;
   EXPECT_GT(walked.x, 3.f);
-  EXPECT_NEAR(walked.z, 0.f, 0.05f);
+  EXPECT_NEAR(walked.z, MOX_PlayerController::kFirstStepNudge, 0.01f);  // the first step's nudge along the body
   EXPECT_NEAR(walked.y, 0.f, 0.05f);
   EXPECT_TRUE(controller->IsMoving());
   // Right on the stick walks to the camera's right (-Z when looking along +X).
