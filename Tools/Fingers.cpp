@@ -74,6 +74,7 @@ void Fingers::DragCamera(const glm::vec2& pixels, int frames) {
   dragFramesLeft_ = frames;
   In::Control::Down(kDragFinger, dragAt_);
   dragDown_ = true;
+  dragFresh_ = true;  // a frame sees it down before it moves
 }
 
 void Fingers::Tap(const glm::vec2& screen) {
@@ -180,7 +181,9 @@ void Fingers::Tick() {
   } else if (tapPhase_ == 1) {
     tapPhase_ = 2;
   }
-  if (dragDown_ && !turning_) {
+  if (dragDown_ && !turning_ && dragFresh_) {
+    dragFresh_ = false;
+  } else if (dragDown_ && !turning_) {
     if (dragFramesLeft_ > 0) {
       dragAt_ += dragStep_;
       In::Control::Move(kDragFinger, dragAt_);

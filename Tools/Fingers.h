@@ -74,6 +74,7 @@ class Fingers {
   glm::vec2 dragAt_{0.f};
   glm::vec2 dragStep_{0.f};
   int dragFramesLeft_ = 0;
+  bool dragFresh_ = false;  // went down this tick
   bool turning_ = false;  // the drag finger is held by TurnToward
   int tapPhase_ = 0;  // 0 none, 1 others lifted, 2 waiting to go down, 3 down (up next frame)
   glm::vec2 tapAt_{0.f};

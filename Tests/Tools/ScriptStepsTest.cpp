@@ -1,0 +1,88 @@
+// The steps that play through the player's inputs: how they are written and what is refused.
+#include <gtest/gtest.h>
+
+#include "Cli.h"
+#include "Script.h"
+
+namespace {
+
+TEST(ScriptSteps, EveryInputStepParses) {
+  Script::Program p;
+  std::string error;
+  ASSERT_TRUE(Script::Parse("at 1 walk_to Room0/Place0/Brainrot\n"
+                            "at 1 walk_to 54 0 -3.5 within 1.5 timeout 20\n"
+                            "at 2 drag_camera 120 -10 6\n"
+                            "at 2 drag_camera 30 0\n"
+                            "at 3 press 2\n"
+                            "at 3 jump\n"
+                            "at 4 wait_until inventory.items# == 1 timeout 15   # it arrives\n"
+                            "at 5 expect money >= 1500 and player.alive == true\n",
+                            p, error))
+      << error;
+  ASSERT_EQ(p.steps.size(), 8u);
+  EXPECT_EQ(p.steps[0].action, Script::Action::WalkTo);
+  EXPECT_EQ(p.steps[0].target, "Room0/Place0/Brainrot");
+  EXPECT_FALSE(p.steps[0].hasPosition);
+  EXPECT_FLOAT_EQ(p.steps[0].within, 0.8f);
+  EXPECT_DOUBLE_EQ(p.steps[0].timeout, 60.0);
+  EXPECT_TRUE(p.steps[1].hasPosition);
+  EXPECT_FLOAT_EQ(p.steps[1].position.z, -3.5f);
+  EXPECT_FLOAT_EQ(p.steps[1].within, 1.5f);
+  EXPECT_DOUBLE_EQ(p.steps[1].timeout, 20.0);
+  EXPECT_EQ(p.steps[2].action, Script::Action::DragCamera);
+  EXPECT_FLOAT_EQ(p.steps[2].drag.y, -10.f);
+  EXPECT_EQ(p.steps[2].frames, 6);
+  EXPECT_EQ(p.steps[3].frames, 10);
+  EXPECT_EQ(p.steps[4].action, Script::Action::Press);
+  EXPECT_EQ(p.steps[4].index, 2);
+  EXPECT_EQ(p.steps[5].action, Script::Action::Jump);
+  EXPECT_EQ(p.steps[6].action, Script::Action::WaitUntil);
+  EXPECT_DOUBLE_EQ(p.steps[6].timeout, 15.0);
+  ASSERT_EQ(p.steps[6].condition.terms.size(), 1u);
+  EXPECT_TRUE(p.steps[6].condition.terms[0].count) << "a '#' inside a condition is not a comment";
+  EXPECT_EQ(p.steps[7].action, Script::Action::Expect);
+  EXPECT_EQ(p.steps[7].condition.terms.size(), 2u);
+}
+
+TEST(ScriptSteps, BadStepsNameTheirLine) {
+  struct Case {
+    std::string text;
+    std::string mentions;
+  };
+  const std::vector<Case> cases{
+      {"at 1 walk_to\n", "'walk_to' needs an object name or a position"},
+      {"at 1 walk_to 1 2\n", "'walk_to' needs an object name or a position"},
+      {"at 1 walk_to 1 2 z\n", "'walk_to' needs an object name or a position X Y Z"},
+      {"at 1 walk_to A within 0\n", "'within' needs a positive distance"},
+      {"at 1 walk_to A timeout -2\n", "'timeout' needs a positive number"},
+      {"at 1 drag_camera 5\n", "'drag_camera' needs DX DY"},
+      {"at 1 drag_camera 5 5 0\n", "whole number of frames"},
+      {"at 1 drag_camera 5 5 2.5\n", "whole number of frames"},
+      {"at 1 press\n", "'press' needs the index"},
+      {"at 1 press -1\n", "'press' needs the index"},
+      {"at 1 press first\n", "'press' needs the index"},
+      {"at 1 jump high\n", "'jump' takes no argument"},
+      {"at 1 wait_until\n", "is not a condition"},
+      {"at 1 wait_until money >= x\n", "'x' is not a number"},
+      {"at 1 expect money\n", "is not a condition"},
+      {"at 1 wait\nat 2 expect money > 1 timeout 5\n", "line 2: expected 'and' before 'timeout'"},
+  };
+  for (const Case& c : cases) {
+    Script::Program p;
+    std::string error;
+    EXPECT_FALSE(Script::Parse(c.text, p, error)) << c.text;
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " gave: " << error;
+  }
+}
+
+TEST(ScriptSteps, AutoplayAndScriptAreOneOrTheOther) {
+  Cli::Options o;
+  std::string error;
+  ASSERT_TRUE(Cli::Parse({"--headless", "--autoplay"}, o, error)) << error;
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_FALSE(Cli::Parse({"--autoplay", "--script", "a.txt"}, o, error));
+  EXPECT_NE(error.find("give one of them"), std::string::npos);
+  EXPECT_NE(Cli::Usage().find("--autoplay"), std::string::npos);
+}
+
+}  // namespace
