@@ -162,6 +162,7 @@ MOX_BotAIController* BotBody(const std::string& name, Transform* parent, const g
   auto* body = g->AddComponent<Engine::Rigidbody>();
   body->SetMass(1.f);
   body->SetConstraints(static_cast<Engine::RigidbodyConstraints>(MOX_BotAIController::kConstraintsWalking));
+  body->SetIsKinematic(true);  // the agent walks it; a knock-back hands it to physics for the stun
   auto* agent = g->AddComponent<Engine::NavMeshAgent>();
   agent->SetRadius(0.5f);
   agent->SetHeight(2.f);

@@ -106,7 +106,8 @@ void MOX_Boss::UpdateDestination(const glm::vec3& targetPos) {
 void MOX_Boss::HandleTeleportLogic() {
   if (!posTeleMinizone || !agent || !agent->isOnNavMesh()) return;
   const glm::vec3 exit = posTeleMinizone->position();
-  agent->SetDestination(exit);
+  // Aim at the exit once; asking again every decision would keep the path pending.
+  if (!agent->hasPath() || glm::distance(agent->destination(), exit) > kDestinationStep) agent->SetDestination(exit);
   lastTargetPos = exit;
   if (!agent->pathPending() && agent->remainingDistance() <= kExitReach) WarpToMap();
 }

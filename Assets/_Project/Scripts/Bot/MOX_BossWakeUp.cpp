@@ -1,5 +1,7 @@
 #include "Bot/MOX_BossWakeUp.h"
 
+#include <algorithm>
+
 #include "Bot/MOX_SurfaceBounds.h"
 #include "Engine/Animation/Animator.h"
 #include "Engine/Core/Random.h"
@@ -19,6 +21,7 @@ constexpr float kEyeHeight = 1.f;       // the sight ray starts this far above t
 // The sight ray stops this short of the target: a target standing on the floor would otherwise
 // graze the floor with the very end of the ray.
 constexpr float kSightShortfall = 0.1f;
+constexpr double kBeatSlack = 1e-4;     // seconds a wait may come early against the look beat
 const MOX_DataBossWakeup kDefaultData{};
 
 const char* TriggerOf(MOX_BossState s) {
@@ -77,9 +80,13 @@ Engine::Routine MOX_BossWakeUp::IeForcedSleep(float seconds) {
 }
 
 Engine::Routine MOX_BossWakeUp::IeActionLoop() {
-  co_await Engine::WaitForSeconds{kLookInterval};
+  // Looks keep to a fixed 0.3 s beat from the start of the loop: waits are measured against that
+  // beat (less a hair for rounding), so frame steps never make the looks drift later.
+  double next = Engine::Time::GameTime() + kLookInterval;
+  co_await Engine::WaitForSeconds{std::max(0.0, next - Engine::Time::GameTime() - kBeatSlack)};
   for (;;) {
-    co_await Engine::WaitForSeconds{kLookInterval};
+    next += kLookInterval;
+    co_await Engine::WaitForSeconds{std::max(0.0, next - Engine::Time::GameTime() - kBeatSlack)};
     FindTarget();
     if (curState != MOX_BossState::WalkRandom) continue;
     randomWalkTimer += kLookInterval;

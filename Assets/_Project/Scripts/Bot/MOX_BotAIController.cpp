@@ -87,6 +87,8 @@ void MOX_BotAIController::BeSlap(glm::vec3 dir, float pow) {
 Engine::Routine MOX_BotAIController::IeKnockBack(glm::vec3 dir, float pow) {
   SetState(MOX_BotState::Stunned);
   if (rigid) {
+    // Walking, the agent carries the body (kinematic); knocked back, physics does.
+    rigid->SetIsKinematic(false);
     rigid->SetConstraints(Engine::RigidbodyConstraints::None);
     rigid->SetConstraints(static_cast<Engine::RigidbodyConstraints>(kConstraintsKnockBack));
     rigid->AddForce(pow * dir);
@@ -99,6 +101,7 @@ Engine::Routine MOX_BotAIController::IeKnockBack(glm::vec3 dir, float pow) {
     rigid->SetConstraints(static_cast<Engine::RigidbodyConstraints>(kConstraintsWalking));
     rigid->SetVelocity(glm::vec3(0.f));
     rigid->SetAngularVelocity(glm::vec3(0.f));
+    rigid->SetIsKinematic(true);
   }
   transform()->SetLocalEulerAngles(glm::vec3(0.f));
   if (a) a->SetState(MOX_Animbot::kStateMoving);

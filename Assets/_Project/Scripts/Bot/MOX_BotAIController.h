@@ -7,8 +7,8 @@
 // Base bots are set up by the map controller (SetUp → MOX_BotAIMovement::SetUp). Coil wanderers
 // (`isBotOnlyWander`) only wander, at the speed of their coil kind, wearing a random bot name.
 //
-// The rigid body `rigid` is fully frozen (126) while the agent walks the bot; a knock-back frees
-// everything but the x and z rotations (80) for the stun.
+// The rigid body `rigid` is kinematic and fully frozen (126) while the agent walks the bot; a
+// knock-back makes it dynamic and frees everything but the x and z rotations (80) for the stun.
 #include <any>
 #include <cstdint>
 #include <vector>
