@@ -530,14 +530,9 @@ MOX_MiniHeadRoom* BuildRoom(const Level& L, int index, Transform* world, Engine:
   auto* room = root->AddComponent<MOX_MiniHeadRoom>();
   for (size_t p = 0; p < L.places.size(); ++p)
     room->posSpawnBrainrot.push_back(Node(fmt::format("Place{}", p), t, L.places[p])->transform());
-  GameObject* bossGo = Node("Boss", t, L.bossPost);
-  auto* capsule = bossGo->AddComponent<Engine::SphereCollider>();
-  capsule->SetRadius(0.8f);
-  capsule->SetIsTrigger(true);
-  auto* boss = bossGo->AddComponent<MOX_Boss>();
-  boss->col = capsule;
-  boss->posStart = Node("BossPost", t, L.bossPost)->transform();
-  room->bossRoom = boss;
+  EnemyBuilder::BossDesc boss;
+  boss.post = L.bossPost;
+  room->bossRoom = EnemyBuilder::BuildRoomBoss(t, boss);
   return room;
 }
 
@@ -837,7 +832,7 @@ MOX_DelayEffectInZone* BuildDelayRing() {
   return ring;
 }
 
-void BuildMap(const GameContent& c, MOX_MapController* map, MOX_PlayerProcessing* player) {
+void BuildMap(const GameContent& c, MOX_MapController* map, MOX_PlayerProcessing* player, MOX_PoolManager* pool) {
   const Level& L = c.level;
   Engine::NavMeshGeometry nav;
   GameObject* world = GameObject::Create("World");
@@ -854,7 +849,10 @@ void BuildMap(const GameContent& c, MOX_MapController* map, MOX_PlayerProcessing
   for (const std::string& n : L.botNames) map->nameBot.Data.push_back({n});
   map->listArea = L.areas;
   GameObject* road = Node(L.road.name.empty() ? "Road" : L.road.name, wt, L.road.center);
+  EnemyBuilder::ShapeSurface(road, L.road.size);
   map->renderRoad = road;
+  // One bot per base but the player's.
+  if (!L.bases.empty()) EnemyBuilder::BuildBaseBots(map, pool, static_cast<int>(L.bases.size()) - 1);
 
   for (size_t i = 0; i < L.rooms.size(); ++i) map->headRooms.push_back(BuildRoom(L, static_cast<int>(i), wt, nav));
   for (size_t k = 0; k < L.entrances.size(); ++k) {
@@ -930,7 +928,9 @@ void Build(const GameContent& c) {
   AddOn<MOX_GameController>("GameController");
   auto* gm = AddOn<MOX_GameManager>("MOX_GameManager");
   AddOn<MOX_TimeController>("TimeController");
-  SetUpPools(AddOn<MOX_PoolManager>("PoolManager"), c);
+  EnemyBuilder::NameLayers();
+  auto* pool = AddOn<MOX_PoolManager>("PoolManager");
+  SetUpPools(pool, c);
   AddOn<MOX_FactoryData>("FactoryData");
   AddOn<MOX_LogTimeEvent>("LogTimeEvent");
   AddOn<MOX_ZoneListenerManager>("ZoneListenerManager");
@@ -952,7 +952,7 @@ void Build(const GameContent& c) {
   map->dataRebirth = c.rebirthText;
   map->dataRatioLuckyBlockStr = c.luckyBlockText;
   map->dataNumAdLuckyBlock = {1, 1, 2, 2, 3, 4, 5};
-  BuildMap(c, map, player);
+  BuildMap(c, map, player, pool);
 }
 
 }  // namespace

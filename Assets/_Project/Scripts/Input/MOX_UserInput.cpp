@@ -12,9 +12,15 @@ void MOX_UserInput::Start() {
   if (rightScreenInput) rightScreenInput->OnUpdateVector = [](glm::vec2 v) { UpdateRotate.Invoke(v); };
 }
 
+void MOX_UserInput::Remember() {
+  left_ = leftScreenInput;
+  right_ = rightScreenInput;
+}
+
 void MOX_UserInput::OnEnable() {
   rightTouchId = -1;
   leftTouchId = -1;
+  Remember();
 }
 
 void MOX_UserInput::OnDisable() { ReleaseAll(); }
@@ -26,12 +32,13 @@ void MOX_UserInput::OnApplicationPause(bool paused) {
 void MOX_UserInput::ReleaseAll() {
   rightTouchId = -1;
   leftTouchId = -1;
-  if (leftScreenInput) leftScreenInput->OnEndTouch();
-  if (rightScreenInput) rightScreenInput->OnEndTouch();
+  if (MOX_Input* l = left_.Get()) l->OnEndTouch();
+  if (MOX_Input* r = right_.Get()) r->OnEndTouch();
 }
 
 void MOX_UserInput::Update() {
   // A copy: an area's handler may push input of its own (scripts), which must not disturb this walk.
+  Remember();
   const std::vector<Touch> frame = Engine::Input::touches();
   for (const Touch& t : frame) RouteTouch(t);
 }

@@ -46,4 +46,7 @@ class MOX_UserInput : public Engine::Component {
 
  private:
   bool RouteTo(const Engine::Input::Touch& touch, MOX_Input* area, int32_t& ownerId);
+  void Remember();
+  // The areas as last seen alive: the router may be switched off after they are gone (scene end).
+  Engine::Weak<MOX_Input> left_, right_;
 };
