@@ -38,7 +38,7 @@ bool PlayerMayMove() {
 }  // namespace
 
 void MOX_PlayerMoveController::Start() {
-  if (!characterController) characterController = GetComponent<Engine::CharacterController>();
+  // Without its capsule (a body that only carries the speed factors) the mover moves nothing.
   if (!rotatePlayer) rotatePlayer = transform();
   if (playerController) playerController->SetActionClimb([this](bool status, float agle) { SetClamb(status, agle); });
   GetMoveSpeedAddMulti();
