@@ -10,9 +10,11 @@ namespace Engine {
 
 // ---- handles -----------------------------------------------------------------------------
 namespace {
+// Never destroyed: scene state that outlives main (a test that leaves objects behind) still
+// unregisters its objects during static destruction.
 HandleTable<Object>& Objects() {
-  static HandleTable<Object> t;
-  return t;
+  static auto* t = new HandleTable<Object>;
+  return *t;
 }
 }  // namespace
 
