@@ -251,7 +251,7 @@ void Autoplayer::Decide() {
     if (s && s->brainrot && s->brainrot->upgradeInteractive && s->brainrot->UpgradePrice() > 0 &&
         (!cheapest || s->brainrot->UpgradePrice() < cheapest->brainrot->UpgradePrice()))
       cheapest = s;
-  if (cheapest && cheapest->brainrot->UpgradePrice() <= money) {
+  if (cheapest && cheapest->brainrot->UpgradePrice() <= money && now >= upgradeRestUntil_) {
     slot_ = cheapest->idxInBaseManager;
     // Stand in front of the slot (toward the door) so the sign is ahead of the camera.
     SetGoal(Goal::Upgrade, cheapest->transform()->position() + glm::vec3(0.f, 0.f, 3.f));
@@ -387,6 +387,8 @@ void Autoplayer::Act() {
       if (step_ == 1) {
         fingers_.Lift();
         if (!sign->activeInHierarchy() || now - stepSince_ > 4.0) {
+          upgradeRestUntil_ = now + 60.0;  // it did not work out: steal and collect for a while
+          fingers_.LiftAll();
           SetGoal(Goal::Idle, dest_);
           return;
         }
@@ -397,7 +399,10 @@ void Autoplayer::Act() {
         return;
       }
       if (fingers_.Tapping()) return;
-      if (unit->brainrotData && unit->brainrotData->level > levelBefore_) ++counts_.upgrades;
+      if (unit->brainrotData && unit->brainrotData->level > levelBefore_)
+        ++counts_.upgrades;
+      else
+        upgradeRestUntil_ = now + 60.0;
       SetGoal(Goal::Idle, dest_);
       return;
     }

@@ -70,6 +70,7 @@ class Autoplayer {
   int32_t levelBefore_ = 0;
   double nextDecideAt_ = 0;
   double lastCollectAt_ = 0;
+  double upgradeRestUntil_ = 0;  // no upgrade tries before this game time
   bool wasAlive_ = true;
   bool wasCarrying_ = false;
 };

@@ -8,7 +8,10 @@
 #include "Engine/Render/Camera.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/EventSystem.h"
+#include "Engine/Physics/Collider.h"
+#include "Engine/Physics/Physics.h"
 #include "Input/MOX_Input.h"
+#include "Input/MOX_InteractiveController.h"
 #include "Input/MOX_UserInput.h"
 #include "Player/MOX_PlayerController.h"
 
@@ -31,13 +34,27 @@ Engine::UI::ScreenRect AreaRect(bool left) {
   return Engine::UI::Canvas::ScreenRectOf(area->rect);
 }
 
-// A point inside an area, clear of HUD elements (a touch that starts on one is never routed).
+// Whether the camera's ray through a screen point would reach a world sign. A finger that becomes
+// the primary pointer there would tap the sign as well, as a player's thumb would.
+bool OverSign(const glm::vec2& p) {
+  auto* signs = Engine::FindObjectOfType<MOX_InteractiveController>();
+  Engine::Camera* cam = Engine::Camera::main();
+  if (!signs || !cam) return false;
+  const Engine::Ray ray = cam->ScreenPointToRay(p);
+  Engine::RaycastHit hit;
+  return Engine::Physics::Raycast(ray.origin, ray.direction, hit, MOX_InteractiveController::kRayLength,
+                                  static_cast<int32_t>(signs->layerItem), Engine::QueryTriggerInteraction::Collide) &&
+         hit.collider && hit.collider->gameObject()->CompareTag(MOX_InteractiveController::kInteractiveTag);
+}
+
+// A point inside an area where a thumb can rest: clear of HUD elements (a touch that starts on one
+// is never routed) and of world signs behind it.
 glm::vec2 FreePointIn(const Engine::UI::ScreenRect& r) {
   const glm::vec2 size = r.size();
   for (float fy : {0.45f, 0.6f, 0.3f, 0.75f, 0.15f, 0.9f})
     for (float fx : {0.35f, 0.5f, 0.2f, 0.65f, 0.8f}) {
       const glm::vec2 p = r.min + size * glm::vec2(fx, fy);
-      if (!Engine::UI::EventSystem::IsPointOverGameObject(p)) return p;
+      if (!Engine::UI::EventSystem::IsPointOverGameObject(p) && !OverSign(p)) return p;
     }
   return r.center();
 }
@@ -52,16 +69,18 @@ void Fingers::Steer(const glm::vec2& dir) {
   }
   if (!stickDown_) {
     stickOrigin_ = FreePointIn(AreaRect(true));
-    In::Control::Down(kStickFinger, stickOrigin_);
+    // Each new thumb on the stick is a new finger, as on a phone; ids 11, 21, 31, ... in turn.
+    stickId_ = stickId_ >= kStickFinger + 90 ? kStickFinger : stickId_ + 10;
+    In::Control::Down(stickId_, stickOrigin_);
     stickDown_ = true;
     return;  // the joystick starts at the down point; the direction follows next frame
   }
-  In::Control::Move(kStickFinger, stickOrigin_ + dir / len * kStickReach);
+  In::Control::Move(stickId_, stickOrigin_ + dir / len * kStickReach);
 }
 
 void Fingers::Lift() {
   if (!stickDown_) return;
-  In::Control::Up(kStickFinger);
+  In::Control::Up(stickId_);
   stickDown_ = false;
 }
 

@@ -24,7 +24,7 @@ namespace Tools {
 
 class Fingers {
  public:
-  static constexpr int32_t kStickFinger = 11;
+  static constexpr int32_t kStickFinger = 11;  // the first stick finger; later ones count up by 10
   static constexpr int32_t kDragFinger = 12;
   static constexpr int32_t kTapFinger = 13;
 
@@ -69,6 +69,7 @@ class Fingers {
 
  private:
   bool stickDown_ = false;
+  int32_t stickId_ = kStickFinger - 10;  // the stick finger now down (or last down)
   glm::vec2 stickOrigin_{0.f};
   bool dragDown_ = false;
   glm::vec2 dragAt_{0.f};

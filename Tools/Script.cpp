@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -140,9 +141,16 @@ bool Parse(const std::string& text, Program& out, std::string& error) {
     } else if (a == "press") {
       s.action = Action::Press;
       double index = 0;
-      if (w.size() != 4 || !ParseNumber(w[3], index) || index < 0 || index != std::floor(index))
-        return fail("'press' needs the index of an inventory entry (0 is the first)");
-      s.index = static_cast<int>(index);
+      if (w.size() != 4) return fail("'press' needs the index of an inventory entry (0 is the first) or a button's name");
+      if (ParseNumber(w[3], index)) {
+        if (index < 0 || index != std::floor(index))
+          return fail("'press' needs the index of an inventory entry (0 is the first) or a button's name");
+        s.index = static_cast<int>(index);
+      } else if (w[3][0] == '-' || std::isdigit(static_cast<unsigned char>(w[3][0]))) {
+        return fail("'press' needs the index of an inventory entry (0 is the first) or a button's name");
+      } else {
+        s.target = w[3];
+      }
     } else if (a == "wait_until" || a == "expect") {
       s.action = a == "expect" ? Action::Expect : Action::WaitUntil;
       if (s.action == Action::WaitUntil && !takeTimeout()) return fail("'timeout' needs a positive number of seconds");
@@ -252,6 +260,13 @@ Runner::Progress Runner::Start(const Step& s) {
       return Progress::Running;
     }
     case Action::Press: {
+      if (!s.target.empty()) {
+        Engine::GameObject* g = FindObject(s.target);
+        auto* rt = g ? g->GetComponent<Engine::UI::RectTransform>() : nullptr;
+        if (!rt || !g->activeInHierarchy()) return soft(fmt::format("'{}' is not a shown HUD element", s.target));
+        fingers_.Tap(Engine::UI::Canvas::ScreenRectOf(rt).center());
+        return Progress::Running;
+      }
       auto* inventory = Engine::FindObjectOfType<MOX_InventoryItemController>(true);
       if (!inventory || s.index >= static_cast<int>(inventory->listItemInventory.size()))
         return soft(fmt::format("the inventory has no entry {}", s.index));

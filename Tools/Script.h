@@ -10,6 +10,7 @@
 //   at 4   tap Room0/Unit0/PickMini       tap the named world sign (a touch whose camera ray hits it)
 //   at 5   drag_camera 120 0 10           drag the camera 120 px right, 0 up, over 10 frames
 //   at 6   press 0                        press the inventory bar's entry 0 (a touch on its button)
+//   at 6   press ReviveNoThanksBtn        press a shown HUD element by name
 //   at 6   jump                           the jump button
 //   at 7   wait_until player.inSafeZone == true timeout 20
 //   at 8   expect money >= 2000           a failed expectation ends the run (exit code 1)
@@ -47,7 +48,7 @@ enum class Action { Teleport, Tap, Wait, WalkTo, DragCamera, Press, Jump, WaitUn
 struct Step {
   double at = 0;
   Action action = Action::Wait;
-  std::string target;           // object name (teleport, tap, walk_to by name)
+  std::string target;           // object name (teleport, tap, walk_to by name, press by name)
   bool hasPosition = false;     // walk_to a position
   glm::vec3 position{0.f};
   float within = 0.8f;          // walk_to: arrival distance, metres (horizontal)

@@ -27,6 +27,8 @@
 #include "Player/MOX_PlayerMoveController.h"
 #include "Player/MOX_PlayerProcessing.h"
 #include "SupportChange/MOX_SavePref.h"
+#include "UI/MOX_CanvasManager.h"
+#include "UI/Popup/MOX_RevivePopup.h"
 #include "UI/Item/MOX_ItemInventory.h"
 #include "UI/MOX_InventoryItemController.h"
 
@@ -335,6 +337,9 @@ Engine::Json::Value Capture() {
   d["inventory"] = Inventory();
   d["bosses"] = Bosses(map);
   d["wanderers"] = Wanderers();
+  const auto* hud = Engine::FindObjectOfType<MOX_CanvasManager>(true);
+  d["popups"] = Engine::Json::Value::object();
+  d["popups"]["revive"] = hud && hud->revivePopup && hud->revivePopup->IsOpen();
   return d;
 }
 

@@ -5,6 +5,7 @@
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/UI/EventSystem.h"
 #include "Input/MOX_Interactive.h"
 
 void MOX_InteractiveController::Start() {
@@ -18,6 +19,8 @@ void MOX_InteractiveController::FixedUpdate() {
   const int64_t frame = Engine::Time::FrameCount();
   if (frame == lastPressFrame_) return;
   lastPressFrame_ = frame;
+  // A press on the HUD (an inventory entry, a button) belongs to the HUD, not to the world behind it.
+  if (Engine::UI::EventSystem::IsPointOverGameObject(Engine::Pointer::Position())) return;
   ClickAt(Engine::Pointer::Position());
 }
 

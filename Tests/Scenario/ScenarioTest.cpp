@@ -1,0 +1,139 @@
+// Whole-game scenarios, played through the player's inputs only (Tests/Scenario/scenarios/), and
+// the autoplayer: the headless program is run as a player's device runs it and read back through
+// its state dump.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string errors;  // standard error
+};
+
+RunResult Headroom(const std::string& args) {
+  RunResult run;
+  const std::string cmd = std::string(HEADROOM_BINARY) + " " + args + " 2>&1 >/dev/null";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return run;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.errors.append(buf, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+nlohmann::json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
+}
+
+std::string Scenario(const std::string& name) {
+  return (fs::path(HEADROOM_SOURCE_DIR) / "Tests" / "Scenario" / "scenarios" / name).string();
+}
+
+class ScenarioRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("headroom-scenario-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Args(const std::string& data, const std::string& dump) const {
+    return "--headless --seed 1 --data-dir " + (dir_ / data).string() + " --dump-state " + (dir_ / dump).string();
+  }
+  fs::path dir_;
+};
+
+TEST_F(ScenarioRun, TheRoadOfOneBrainrotThroughInputsOnly) {
+  const RunResult run = Headroom(Args("data", "road.json") + " --script " + Scenario("road_of_one_brainrot.script"));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const nlohmann::json s = ReadJson(dir_ / "road.json");
+  ASSERT_TRUE(s.is_object());
+  const auto& slot = s["base"]["slots"][6];
+  ASSERT_TRUE(slot["brainrot"].is_object()) << slot.dump();
+  const int64_t perSecond = slot["brainrot"]["productivity"].get<int64_t>();
+  ASSERT_GT(perSecond, 0);
+  // Placed at about 20 s and collected at about 60 s: the wallet grew by whole seconds of yield.
+  const int64_t earned = s["money"].get<int64_t>() - 1500;
+  EXPECT_EQ(earned % perSecond, 0) << earned;
+  EXPECT_GE(earned, perSecond * 30);
+  EXPECT_LE(earned, perSecond * 50);
+  EXPECT_TRUE(s["inventory"]["items"].empty());
+  EXPECT_TRUE(s["player"]["alive"].get<bool>());
+
+  // The slot survives a restart.
+  const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  const nlohmann::json r = ReadJson(dir_ / "again.json");
+  ASSERT_TRUE(r["base"]["slots"][6]["brainrot"].is_object());
+  EXPECT_EQ(r["base"]["slots"][6]["brainrot"]["id"], slot["brainrot"]["id"]);
+  EXPECT_GE(r["money"].get<int64_t>(), s["money"].get<int64_t>());
+}
+
+TEST_F(ScenarioRun, TheBossCatchesTheCarrier) {
+  const RunResult run = Headroom(Args("data", "caught.json") + " --script " + Scenario("boss_catches_the_carrier.script"));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const nlohmann::json s = ReadJson(dir_ / "caught.json");
+  ASSERT_TRUE(s.is_object());
+  EXPECT_EQ(s["money"], 1500);
+  EXPECT_TRUE(s["inventory"]["items"].empty());
+  EXPECT_TRUE(s["player"]["carrying"].is_null());
+  // The brainrot stands in its place again, its countdown started afresh: above every other's.
+  const auto& room = s["headRooms"][1]["brainrots"];
+  ASSERT_EQ(room.size(), 6u);
+  EXPECT_FALSE(room[4]["carried"].get<bool>());
+  for (size_t i = 0; i < room.size(); ++i)
+    if (i != 4) EXPECT_GT(room[4]["countdown"].get<int>(), room[i]["countdown"].get<int>()) << i;
+}
+
+TEST_F(ScenarioRun, AFailedExpectationEndsTheRunWithExitCodeOneAndTheReason) {
+  const fs::path script = dir_ / "fail.script";
+  std::ofstream(script) << "at 9 expect money >= 999999\nat 30 wait\n";
+  const RunResult run = Headroom(Args("data", "fail.json") + " --script " + script.string());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("headroom: script line 1: expect money >= 999999: money is 1500"), std::string::npos)
+      << run.errors;
+  const nlohmann::json s = ReadJson(dir_ / "fail.json");
+  ASSERT_TRUE(s.is_object()) << "the dump is written all the same";
+  EXPECT_LT(s["gameTime"].get<double>(), 12.0) << "the run ends at the failed step";
+}
+
+// Two runs of the same seed side by side: the same game, and a sensible one.
+TEST_F(ScenarioRun, AutoplayEarnsFillsTheBaseAndReplaysExactly) {
+  auto play = [this](const std::string& name) {
+    return Headroom(Args(name, name + ".json") + " --autoplay --seconds 600");
+  };
+  auto first = std::async(std::launch::async, play, "a");
+  auto second = std::async(std::launch::async, play, "b");
+  const RunResult a = first.get(), b = second.get();
+  ASSERT_EQ(a.exitCode, 0) << a.errors;
+  ASSERT_EQ(b.exitCode, 0) << b.errors;
+  EXPECT_EQ(a.errors.find("[error]"), std::string::npos) << a.errors;
+  nlohmann::json da = ReadJson(dir_ / "a.json"), db = ReadJson(dir_ / "b.json");
+  ASSERT_TRUE(da.is_object());
+  EXPECT_EQ(da, db) << "the same seed gives the same dump";
+  EXPECT_GT(da["money"].get<int64_t>(), 1500);
+  int placed = 0;
+  for (const auto& slot : da["base"]["slots"]) placed += slot["brainrot"].is_object();
+  EXPECT_GE(placed, 3);
+}
+
+}  // namespace
