@@ -14,12 +14,16 @@ TEST(ScriptSteps, EveryInputStepParses) {
                             "at 2 drag_camera 120 -10 6\n"
                             "at 2 drag_camera 30 0\n"
                             "at 3 press 2\n"
+                            "at 3 press ReviveNoThanksBtn\n"
                             "at 3 jump\n"
                             "at 4 wait_until inventory.items# == 1 timeout 15   # it arrives\n"
                             "at 5 expect money >= 1500 and player.alive == true\n",
                             p, error))
       << error;
-  ASSERT_EQ(p.steps.size(), 8u);
+  ASSERT_EQ(p.steps.size(), 9u);
+  EXPECT_EQ(p.steps[5].action, Script::Action::Press);
+  EXPECT_EQ(p.steps[5].target, "ReviveNoThanksBtn");
+  p.steps.erase(p.steps.begin() + 5);
   EXPECT_EQ(p.steps[0].action, Script::Action::WalkTo);
   EXPECT_EQ(p.steps[0].target, "Room0/Place0/Brainrot");
   EXPECT_FALSE(p.steps[0].hasPosition);
@@ -35,6 +39,7 @@ TEST(ScriptSteps, EveryInputStepParses) {
   EXPECT_EQ(p.steps[3].frames, 10);
   EXPECT_EQ(p.steps[4].action, Script::Action::Press);
   EXPECT_EQ(p.steps[4].index, 2);
+  EXPECT_TRUE(p.steps[4].target.empty());
   EXPECT_EQ(p.steps[5].action, Script::Action::Jump);
   EXPECT_EQ(p.steps[6].action, Script::Action::WaitUntil);
   EXPECT_DOUBLE_EQ(p.steps[6].timeout, 15.0);
@@ -60,7 +65,9 @@ TEST(ScriptSteps, BadStepsNameTheirLine) {
       {"at 1 drag_camera 5 5 2.5\n", "whole number of frames"},
       {"at 1 press\n", "'press' needs the index"},
       {"at 1 press -1\n", "'press' needs the index"},
-      {"at 1 press first\n", "'press' needs the index"},
+      {"at 1 press 1.5\n", "'press' needs the index"},
+      {"at 1 press 2nd\n", "'press' needs the index"},
+      {"at 1 press A B\n", "'press' needs the index"},
       {"at 1 jump high\n", "'jump' takes no argument"},
       {"at 1 wait_until\n", "is not a condition"},
       {"at 1 wait_until money >= x\n", "'x' is not a number"},
