@@ -229,7 +229,8 @@ void Autoplayer::Decide() {
     }
   if (pending > 0 && (now - lastCollectAt_ >= kCollectEvery || pending >= perSecond * 60)) {
     const MOX_CollectAllCoinZone* all = Engine::FindObjectOfType<MOX_CollectAllCoinZone>();
-    if (all && all->transform()->IsChildOf(base->transform())) {
+    // The collect-all zone pays on walking in: from inside it, a slot's own zone instead.
+    if (all && all->transform()->IsChildOf(base->transform()) && Walker::Flat(at, CenterOf(all->gameObject())) > 2.5f) {
       SetGoal(Goal::Collect, CenterOf(all->gameObject()));
       return;
     }
