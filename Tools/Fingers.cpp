@@ -85,13 +85,14 @@ void Fingers::Lift() {
 }
 
 void Fingers::DragCamera(const glm::vec2& pixels, int frames) {
-  if (dragDown_) In::Control::Up(kDragFinger);
+  if (dragDown_) In::Control::Up(dragId_);
   turning_ = false;
   frames = frames < 1 ? 1 : frames;
   dragAt_ = FreePointIn(AreaRect(false));
   dragStep_ = pixels / static_cast<float>(frames);
   dragFramesLeft_ = frames;
-  In::Control::Down(kDragFinger, dragAt_);
+  NextDragId();
+    In::Control::Down(dragId_, dragAt_);
   dragDown_ = true;
   dragFresh_ = true;  // a frame sees it down before it moves
 }
@@ -103,7 +104,7 @@ void Fingers::Tap(const glm::vec2& screen) {
   tapPhase_ = 2;
   if (stickDown_ || dragDown_) {
     Lift();
-    if (dragDown_) In::Control::Up(kDragFinger);
+    if (dragDown_) In::Control::Up(dragId_);
     dragDown_ = false;
     dragFramesLeft_ = 0;
     turning_ = false;
@@ -138,6 +139,8 @@ bool Fingers::TapWorld(const glm::vec3& world) {
   return true;
 }
 
+void Fingers::NextDragId() { dragId_ = dragId_ >= kDragFinger + 90 ? kDragFinger : dragId_ + 10; }
+
 bool Fingers::InView(const glm::vec3& world) {
   Engine::Camera* cam = Engine::Camera::main();
   if (!cam) return false;
@@ -151,7 +154,7 @@ bool Fingers::TurnToward(const glm::vec3& world) {
   if (!cam) return false;
   if (InView(world)) {
     if (turning_ && dragDown_) {
-      In::Control::Up(kDragFinger);
+      In::Control::Up(dragId_);
       dragDown_ = false;
     }
     turning_ = false;
@@ -169,9 +172,10 @@ bool Fingers::TurnToward(const glm::vec3& world) {
     step.y = s.y < cam->pixelSize().y * 0.1f ? -4.f : 4.f;
   }
   if (!dragDown_ || !turning_) {
-    if (dragDown_) In::Control::Up(kDragFinger);
+    if (dragDown_) In::Control::Up(dragId_);
     dragAt_ = FreePointIn(AreaRect(false));
-    In::Control::Down(kDragFinger, dragAt_);
+    NextDragId();
+    In::Control::Down(dragId_, dragAt_);
     dragDown_ = true;
     dragFramesLeft_ = 0;
     turning_ = true;
@@ -181,12 +185,12 @@ bool Fingers::TurnToward(const glm::vec3& world) {
   const Engine::UI::ScreenRect area = AreaRect(false);
   const glm::vec2 next = dragAt_ + step;
   if (!area.Contains(next)) {
-    In::Control::Up(kDragFinger);
+    In::Control::Up(dragId_);
     dragDown_ = false;
     return false;
   }
   dragAt_ = next;
-  In::Control::Move(kDragFinger, dragAt_);
+  In::Control::Move(dragId_, dragAt_);
   return false;
 }
 
@@ -205,10 +209,10 @@ void Fingers::Tick() {
   } else if (dragDown_ && !turning_) {
     if (dragFramesLeft_ > 0) {
       dragAt_ += dragStep_;
-      In::Control::Move(kDragFinger, dragAt_);
+      In::Control::Move(dragId_, dragAt_);
       --dragFramesLeft_;
     } else {
-      In::Control::Up(kDragFinger);
+      In::Control::Up(dragId_);
       dragDown_ = false;
     }
   }
@@ -216,7 +220,7 @@ void Fingers::Tick() {
 
 void Fingers::LiftAll() {
   Lift();
-  if (dragDown_) In::Control::Up(kDragFinger);
+  if (dragDown_) In::Control::Up(dragId_);
   dragDown_ = false;
   dragFramesLeft_ = 0;
   turning_ = false;

@@ -25,7 +25,7 @@ namespace Tools {
 class Fingers {
  public:
   static constexpr int32_t kStickFinger = 11;  // the first stick finger; later ones count up by 10
-  static constexpr int32_t kDragFinger = 12;
+  static constexpr int32_t kDragFinger = 12;  // the first drag finger; later ones count up by 10
   static constexpr int32_t kTapFinger = 13;
 
   /// Points the joystick: dir is (right, up) in stick space; its length does not matter beyond
@@ -38,6 +38,8 @@ class Fingers {
   /// Drags the camera by `pixels` (screen pixels, x right, y up) over `frames` frames (at least 1).
   void DragCamera(const glm::vec2& pixels, int frames);
   bool Dragging() const { return dragFramesLeft_ > 0 || dragDown_; }
+  /// The finger id the drag uses now (each new drag takes a new one).
+  int32_t dragFinger() const { return dragId_; }
 
   /// A tap at a screen point (pixels, origin bottom-left): the other fingers lift, then the tap
   /// goes down in a frame that runs a physics step and comes up in the frame after.
@@ -71,7 +73,9 @@ class Fingers {
   bool stickDown_ = false;
   int32_t stickId_ = kStickFinger - 10;  // the stick finger now down (or last down)
   glm::vec2 stickOrigin_{0.f};
+  void NextDragId();
   bool dragDown_ = false;
+  int32_t dragId_ = kDragFinger - 10;  // the drag finger now down (or last down)
   glm::vec2 dragAt_{0.f};
   glm::vec2 dragStep_{0.f};
   int dragFramesLeft_ = 0;

@@ -158,7 +158,7 @@ TEST_F(ScriptRunnerTest, DragCameraMovesTheDragFingerThenLiftsIt) {
   bool sawBegan = false, sawEnded = false;
   for (int i = 0; i < 10 && !run.Done(); ++i) {
     Frames(1);
-    if (const auto* t = Engine::Input::FindTouch(Tools::Fingers::kDragFinger)) {
+    if (const auto* t = Engine::Input::FindTouch(run.fingers().dragFinger())) {
       if (t->phase == Engine::Input::TouchPhase::Began) sawBegan = true, start = t->position;
       if (t->phase == Engine::Input::TouchPhase::Ended) sawEnded = true;
       last = t->position;
