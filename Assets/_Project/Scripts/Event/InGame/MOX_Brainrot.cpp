@@ -26,6 +26,7 @@
 #include "LogEvent/Scripts/LogEventManager.h"
 #include "Player/MOX_PlayerMoveController.h"
 #include "Player/MOX_PlayerProcessing.h"
+#include "RainbowChange/MOX_ChangeColorSprite.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
 #include "SupportChange/MOX_ConstName.h"
 #include "UI/MOX_CanvasManager.h"
@@ -86,22 +87,6 @@ void RankNameOf(int32_t idx, std::string& name, glm::vec4& color) {
   static const char* names[] = {"Common", "Uncommon", "Rare", "Epic", "Lengendary", "Mythic", "Secret"};
   name = names[(idx >= 0 && idx <= 6) ? idx : 0];
   color = glm::vec4(1.f);
-}
-
-/// Colour of hue h (0..1) at full saturation and value.
-glm::vec4 HueColor(float h) {
-  h = h - std::floor(h);
-  const float x = h * 6.f;
-  const int sector = static_cast<int>(x) % 6;
-  const float f = x - std::floor(x);
-  switch (sector) {
-    case 0: return {1.f, f, 0.f, 1.f};
-    case 1: return {1.f - f, 1.f, 0.f, 1.f};
-    case 2: return {0.f, 1.f, f, 1.f};
-    case 3: return {0.f, 1.f - f, 1.f, 1.f};
-    case 4: return {f, 0.f, 1.f, 1.f};
-    default: return {1.f, 0.f, 1.f - f, 1.f};
-  }
 }
 
 /// Integers joined by "|", every piece parsed (blanks around a piece allowed).
@@ -360,7 +345,7 @@ void MOX_Brainrot::SetupVariantTextAndEffect(int32_t typeVariant) {
       hueTween = Engine::Tweens::To([hue] { return *hue; },
                                     [hue, label](float h) {
                                       *hue = h;
-                                      label->SetColor(HueColor(h));
+                                      label->SetColor(MOX_ChangeColorSprite::HueColor(h));
                                     },
                                     1.f, durationChangeColor);
       hueTween.SetEase(Engine::Ease::Linear).SetLoops(-1, Engine::LoopType::Restart).SetTarget(label);
