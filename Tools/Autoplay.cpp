@@ -26,7 +26,10 @@
 #include "Player/MOX_PlayerProcessing.h"
 #include "SupportChange/MOX_SavePref.h"
 #include "UI/Item/MOX_ItemInventory.h"
+#include "UI/MOX_CanvasManager.h"
 #include "UI/MOX_InventoryItemController.h"
+#include "UI/Popup/MOX_RevivePopup.h"
+#include "Engine/UI/Button.h"
 
 namespace Tools {
 namespace {
@@ -147,11 +150,22 @@ void Autoplayer::Tick() {
 
   const bool alive = player->IsAlive();
   if (!alive) {
-    if (wasAlive_) ++counts_.deaths;
+    if (wasAlive_) {
+      ++counts_.deaths;
+      fingers_.LiftAll();
+      SetGoal(Goal::Idle, dest_);
+      reviveTapAt_ = now + 1.0;  // a player reads the offer first
+    }
     wasAlive_ = false;
-    fingers_.LiftAll();
-    SetGoal(Goal::Idle, dest_);
     nextDecideAt_ = now + 0.5;
+    // Lying dead under the revive offer: no thanks (the game sends the player home).
+    MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
+    MOX_RevivePopup* offer = hud ? hud->revivePopup : nullptr;
+    if (offer && offer->IsOpen() && offer->noThanksBtn && now >= reviveTapAt_ && !fingers_.Tapping())
+      if (auto* rt = offer->noThanksBtn->gameObject()->GetComponent<Engine::UI::RectTransform>()) {
+        fingers_.Tap(Engine::UI::Canvas::ScreenRectOf(rt).center());
+        reviveTapAt_ = now + 1.0;
+      }
     return;
   }
   wasAlive_ = true;
@@ -387,13 +401,13 @@ void Autoplayer::Act() {
       Engine::GameObject* sign = unit->upgradeInteractive->gameObject();
       if (step_ == 1) {
         fingers_.Lift();
-        if (!sign->activeInHierarchy() || now - stepSince_ > 4.0) {
+        if (!sign->activeInHierarchy() || now - stepSince_ > 6.0) {
           upgradeRestUntil_ = now + 60.0;  // it did not work out: steal and collect for a while
           fingers_.LiftAll();
           SetGoal(Goal::Idle, dest_);
           return;
         }
-        if (fingers_.TurnToward(CenterOf(sign)) && fingers_.TapWorld(CenterOf(sign))) {
+        if (fingers_.TurnToward(sign) && fingers_.TapWorld(CenterOf(sign))) {
           step_ = 2;
           stepSince_ = now;
         }

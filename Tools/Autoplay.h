@@ -6,11 +6,13 @@
 // 1. Collect: walk over the coin zones of the own base whose coins are worth the walk.
 // 2. Place: a brainrot in the inventory and a free slot on the base → press its entry (it goes
 //    into the hand) and walk onto the slot.
-// 3. Upgrade: when the wallet covers a placed brainrot's upgrade, walk to it and tap its sign.
+// 3. Upgrade: when the wallet covers a placed brainrot's upgrade, walk in front of it and tap its
+//    sign, swinging the camera round the player until the sign is the first thing its ray meets.
 // 4. Steal: pick the head room with the best brainrot the player can bring home alive — the boss
 //    of that room is idle and the way out is short enough against the boss's speed — walk in, tap
 //    the pick sign and run back over the safe line, away from the chasing boss; then home.
-// It never walks into a room whose boss is chasing or awake, and waits outside instead.
+// It never walks into a room whose boss is chasing or awake, and waits outside instead. Caught, it
+// answers the revive offer with its no-thanks button.
 //
 // Every choice follows from the game's state, so one seed gives one game.
 #include <cstdint>
@@ -71,6 +73,7 @@ class Autoplayer {
   double nextDecideAt_ = 0;
   double lastCollectAt_ = 0;
   double upgradeRestUntil_ = 0;  // no upgrade tries before this game time
+  double reviveTapAt_ = 0;       // the next tap on the revive offer's no-thanks button
   bool wasAlive_ = true;
   bool wasCarrying_ = false;
 };

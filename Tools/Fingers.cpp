@@ -149,10 +149,33 @@ bool Fingers::InView(const glm::vec3& world) {
   return s.z > 0.f && s.x >= size.x * 0.15f && s.x <= size.x * 0.85f && s.y >= size.y * 0.1f && s.y <= size.y * 0.9f;
 }
 
-bool Fingers::TurnToward(const glm::vec3& world) {
+bool Fingers::RayReaches(const glm::vec3& world, const Engine::GameObject* sign) {
+  auto* signs = Engine::FindObjectOfType<MOX_InteractiveController>();
+  Engine::Camera* cam = Engine::Camera::main();
+  if (!signs || !cam || !sign) return false;
+  const glm::vec3 s = cam->WorldToScreenPoint(world);
+  if (s.z <= 0.f) return false;
+  const Engine::Ray ray = cam->ScreenPointToRay({s.x, s.y});
+  Engine::RaycastHit hit;
+  return Engine::Physics::Raycast(ray.origin, ray.direction, hit, MOX_InteractiveController::kRayLength,
+                                  static_cast<int32_t>(signs->layerItem), Engine::QueryTriggerInteraction::Collide) &&
+         hit.collider && hit.collider->gameObject() == sign;
+}
+
+bool Fingers::TurnToward(const glm::vec3& world) { return Turn(world, false); }
+
+bool Fingers::TurnToward(const Engine::GameObject* sign) {
+  if (!sign) return false;
+  const auto* c = sign->GetComponent<Engine::Collider>();
+  const glm::vec3 at = c ? c->bounds().center() : sign->transform()->position();
+  if (InView(at) && !RayReaches(at, sign)) return Turn(at, true);
+  return Turn(at, false);
+}
+
+bool Fingers::Turn(const glm::vec3& world, bool blocked) {
   Engine::Camera* cam = Engine::Camera::main();
   if (!cam) return false;
-  if (InView(world)) {
+  if (!blocked && InView(world)) {
     if (turning_ && dragDown_) {
       In::Control::Up(dragId_);
       dragDown_ = false;
@@ -162,12 +185,28 @@ bool Fingers::TurnToward(const glm::vec3& world) {
   }
   // Which way: the point's side of the camera's forward (yaw), and above or below the screen's
   // middle (pitch). Dragging right turns right; dragging up looks up.
-  const glm::vec3 to = world - cam->transform()->position();
+  // The third-person camera circles the player's follow target: a point nearer the camera than
+  // the target (between the two, or behind the camera) never comes into view by pitching, since
+  // looking down lifts the camera over it. Such a point needs the camera swung round to the
+  // target's far side: the yaw that looks from the target at the point.
+  const glm::vec3 camAt = cam->transform()->position();
   const glm::vec3 f = cam->transform()->forward();
+  glm::vec3 to = world - camAt;
+  const glm::vec3 flat = glm::length(glm::vec2(f.x, f.z)) > 1e-4f ? glm::normalize(glm::vec3(f.x, 0.f, f.z)) : f;
+  bool orbit = false;
+  if (MOX_PlayerController::Ins && MOX_PlayerController::Ins->camFollowTarget) {
+    const glm::vec3 pivot = MOX_PlayerController::Ins->camFollowTarget->position();
+    if (blocked || glm::dot(to, flat) < glm::dot(pivot - camAt, flat)) {
+      to = world - pivot;
+      orbit = true;
+    }
+  }
   const float side = f.z * to.x - f.x * to.z;  // > 0: the point lies to the right
   const glm::vec3 s = cam->WorldToScreenPoint(world);
   glm::vec2 step{side >= 0.f ? 6.f : -6.f, 0.f};
-  if (s.z > 0.f && s.x >= cam->pixelSize().x * 0.15f && s.x <= cam->pixelSize().x * 0.85f) {
+  if (orbit) {
+    step.x *= 2.f;  // a long way round
+  } else if (s.z > 0.f && s.x >= cam->pixelSize().x * 0.15f && s.x <= cam->pixelSize().x * 0.85f) {
     step.x = 0.f;
     step.y = s.y < cam->pixelSize().y * 0.1f ? -4.f : 4.f;
   }

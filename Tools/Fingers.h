@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 namespace Engine {
+class GameObject;
 class Transform;
 }
 
@@ -55,6 +56,13 @@ class Fingers {
   /// Turns the camera toward a world point with a held drag, a few pixels a frame; true (and the
   /// drag finger up) once the point is in view. Call every frame until it says true.
   bool TurnToward(const glm::vec3& world);
+  /// TurnToward for a world sign: in view is not enough, the camera's ray through the sign's
+  /// middle must reach the sign itself and not another sign in front of it; until it does, the
+  /// camera swings round the player toward the side that looks from the player at the sign.
+  bool TurnToward(const Engine::GameObject* sign);
+  /// Whether the main camera's ray through a world point's screen point first meets `sign`
+  /// among the tappable world signs.
+  static bool RayReaches(const glm::vec3& world, const Engine::GameObject* sign);
 
   /// Advances the drag and the tap by one frame; call once after every frame.
   void Tick();
@@ -74,6 +82,7 @@ class Fingers {
   int32_t stickId_ = kStickFinger - 10;  // the stick finger now down (or last down)
   glm::vec2 stickOrigin_{0.f};
   void NextDragId();
+  bool Turn(const glm::vec3& world, bool orbit);
   bool dragDown_ = false;
   int32_t dragId_ = kDragFinger - 10;  // the drag finger now down (or last down)
   glm::vec2 dragAt_{0.f};

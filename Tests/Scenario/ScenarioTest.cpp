@@ -131,9 +131,14 @@ TEST_F(ScenarioRun, AutoplayEarnsFillsTheBaseAndReplaysExactly) {
   ASSERT_TRUE(da.is_object());
   EXPECT_EQ(da, db) << "the same seed gives the same dump";
   EXPECT_GT(da["money"].get<int64_t>(), 1500);
-  int placed = 0;
-  for (const auto& slot : da["base"]["slots"]) placed += slot["brainrot"].is_object();
+  int placed = 0, upgraded = 0;
+  for (const auto& slot : da["base"]["slots"])
+    if (slot["brainrot"].is_object()) {
+      ++placed;
+      upgraded += slot["brainrot"]["level"].get<int>() > 0;
+    }
   EXPECT_GE(placed, 3);
+  EXPECT_GE(upgraded, 1) << "the upgrade signs on the base are reached and tapped";
 }
 
 }  // namespace
