@@ -1,22 +1,14 @@
 #pragma once
 // MOX_GearShopZone — standing in it for its delay opens the gear shop; leaving closes it.
-#include "Engine/Core/Object.h"
-#include "Event/MOX_InGameEvent.h"
-#include "Event/RZEventListener.h"
+#include "Event/InGame/MOX_PopupZone.h"
 
 class MOX_GearShopController;
 
-class MOX_GearShopZone : public Engine::Component, public RZEventListener<MOX_InGameEvent> {
+class MOX_GearShopZone : public MOX_PopupZone {
  public:
+  MOX_GearShopZone() : MOX_PopupZone(MOX_ZoneType::ItemZone, MOX_InGameEventType::InItemShopZone, MOX_InGameEventType::OutItemShopZone, 0.f) {}
   MOX_GearShopController* gearPopup = nullptr;  // scene
-  float timeDelay = 0.f;                         // entry 16 once the configuration has answered
-  bool isContact = false;
-
-  void OnRZEvent(const MOX_InGameEvent& eventType) override;
 
  protected:
-  void Start() override;
-  void OnDestroy() override;
-  void OnTriggerEnter(Engine::Collider* other) override;
-  void OnTriggerExit(Engine::Collider* other) override;
+  void ShowPopup(bool show) override;
 };

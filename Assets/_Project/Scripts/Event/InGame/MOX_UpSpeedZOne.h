@@ -1,22 +1,14 @@
 #pragma once
 // MOX_UpSpeedZOne — standing in it for its delay opens the speed-upgrade popup; leaving closes it.
-#include "Engine/Core/Object.h"
-#include "Event/MOX_InGameEvent.h"
-#include "Event/RZEventListener.h"
+#include "Event/InGame/MOX_PopupZone.h"
 
 class MOX_UpSpeedPopup;
 
-class MOX_UpSpeedZOne : public Engine::Component, public RZEventListener<MOX_InGameEvent> {
+class MOX_UpSpeedZOne : public MOX_PopupZone {
  public:
+  MOX_UpSpeedZOne() : MOX_PopupZone(MOX_ZoneType::UpSpeedZone, MOX_InGameEventType::InUpSpeedZone, MOX_InGameEventType::OutUpSpeedZone, 0.f) {}
   MOX_UpSpeedPopup* upSpeedPopup = nullptr;  // scene
-  float timeDelay = 0.f;                      // entry 16 once the configuration has answered
-  bool isContact = false;
-
-  void OnRZEvent(const MOX_InGameEvent& eventType) override;
 
  protected:
-  void Start() override;
-  void OnDestroy() override;
-  void OnTriggerEnter(Engine::Collider* other) override;
-  void OnTriggerExit(Engine::Collider* other) override;
+  void ShowPopup(bool show) override;
 };

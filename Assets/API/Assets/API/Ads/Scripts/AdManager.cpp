@@ -252,19 +252,9 @@ void AdManager::OnSdkInitialized() {
 void AdManager::InitAttribution() {
   auto& attribution = Engine::Attribution::Service::Instance();
   if (attribution.IsEnabled()) return;  // already started in this process
+  // The game starts the SDK in production with its default options (Config's defaults).
   Engine::Attribution::Config config;
   config.appToken = curIdSetting.ATTRIBUTION_APP_TOKEN;
-  config.environment = "production";
-  config.logLevel = "info";
-  config.sendInBackground = false;
-  config.eventBuffering = false;
-  config.launchDeferredDeeplink = true;
-  config.costData = false;
-  config.preinstallTracking = false;
-  config.readDeviceIds = true;
-  config.childDirected = false;
-  config.kidsApp = false;
-  config.linkMatching = false;
   attribution.Start(config);
 }
 
