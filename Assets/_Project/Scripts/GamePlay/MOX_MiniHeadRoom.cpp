@@ -79,14 +79,7 @@ void MOX_MiniHeadRoom::SpawnLuckyBlock(int32_t idx) {
     SpawnRandomBrainrot(idx);
     return;
   }
-  MOX_Brainrot* unit = MOX_PoolManager::Ins ? MOX_PoolManager::Ins->GetBrainrot() : nullptr;
-  if (!unit) {
-    Engine::Log::Errorf("head room {}: no unit for place {}", name(), idx);
-    return;
-  }
-  unit->SetupBrainrot(record, false, this, nullptr, bossRoom);
-  Place(unit, idx);
-  luckyBrainrots.push_back(unit);
+  PutUnit(record, idx, luckyBrainrots);
 }
 
 void MOX_MiniHeadRoom::SpawnRandomBrainrot(int32_t idx) {
@@ -95,6 +88,11 @@ void MOX_MiniHeadRoom::SpawnRandomBrainrot(int32_t idx) {
     Engine::Log::Errorf("head room {}: no brainrot to draw for place {}; the place stays empty", name(), idx);
     return;
   }
+  PutUnit(record, idx, normalBrainrots);
+}
+
+void MOX_MiniHeadRoom::PutUnit(const std::shared_ptr<MOX_BrainrotData>& record, int32_t idx,
+                               std::vector<MOX_Brainrot*>& into) {
   MOX_Brainrot* unit = MOX_PoolManager::Ins ? MOX_PoolManager::Ins->GetBrainrot() : nullptr;
   if (!unit) {
     Engine::Log::Errorf("head room {}: no unit for place {}", name(), idx);
@@ -102,7 +100,7 @@ void MOX_MiniHeadRoom::SpawnRandomBrainrot(int32_t idx) {
   }
   unit->SetupBrainrot(record, false, this, nullptr, bossRoom);
   Place(unit, idx);
-  normalBrainrots.push_back(unit);
+  into.push_back(unit);
 }
 
 std::shared_ptr<MOX_BrainrotData> MOX_MiniHeadRoom::GetRandomLuckyBlockData(const MOX_RatioRank& ratio_,

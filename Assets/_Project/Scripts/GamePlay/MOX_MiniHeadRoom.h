@@ -72,4 +72,6 @@ class MOX_MiniHeadRoom : public Engine::Component {
  private:
   bool LuckyBlockChosen() const;
   void Place(MOX_Brainrot* unit, int32_t idx);
+  // Takes a unit from the pool, shows `record` on it at place `idx` and files it in `into`.
+  void PutUnit(const std::shared_ptr<MOX_BrainrotData>& record, int32_t idx, std::vector<MOX_Brainrot*>& into);
 };
