@@ -1,0 +1,74 @@
+#pragma once
+// Engine::ParticleSystem — a small burst emitter for effects (the variant sparkle, the lucky-block
+// opening, collected coins, level-ups): Play() throws `burstCount` particles from the object's
+// position (and, with `rate` > 0, keeps emitting that many per second while playing); each flies
+// with a random direction in a cone round `direction`, falls under `gravity`, shrinks and fades
+// over its life. Simulated in Update on game time, also headless, so effects behave the same in
+// both forms; the visual randomness has its own generator and never draws from Engine::Random,
+// so a seed replays the game whether or not a window shows it.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "Engine/Core/Object.h"
+
+namespace Engine {
+
+class ParticleSystem : public Component {
+ public:
+  struct Particle {
+    glm::vec3 position{0.f};
+    glm::vec3 velocity{0.f};
+    float age = 0;       // seconds
+    float lifetime = 1;  // seconds
+    float size = 0.2f;   // metres, at birth
+    glm::vec4 color{1.f};
+  };
+
+  int burstCount = 20;
+  float rate = 0;                     // particles per second while playing; 0: bursts only
+  float duration = 0;                 // seconds a rate emitter plays; 0: until Stop()
+  float speedMin = 1.5f, speedMax = 4.f;
+  float lifetimeMin = 0.6f, lifetimeMax = 1.2f;
+  float sizeMin = 0.12f, sizeMax = 0.3f;
+  float spreadDegrees = 60;           // half angle of the cone round `direction`
+  glm::vec3 direction{0.f, 1.f, 0.f};
+  float gravity = 6;                  // m/s^2 downwards
+  glm::vec4 colorA{1.f, 0.9f, 0.3f, 1.f};  // each particle's colour lies between A and B
+  glm::vec4 colorB{1.f, 1.f, 1.f, 1.f};
+  int maxParticles = 400;
+  bool playOnEnable = false;
+
+  /// Emits a burst and starts the rate emitter.
+  void Play();
+  /// Stops emitting; living particles finish their lives.
+  void Stop() { playing_ = false; }
+  /// Removes every particle at once.
+  void Clear() { particles_.clear(); }
+  /// Emits `count` particles now (capped at maxParticles alive).
+  void Emit(int count);
+  bool isPlaying() const { return playing_; }
+  bool isAlive() const { return playing_ || !particles_.empty(); }
+
+  const std::vector<Particle>& particles() const { return particles_; }
+  /// Particle's current size and colour (shrinking and fading with age).
+  static float SizeOf(const Particle& p);
+  static glm::vec4 ColorOf(const Particle& p);
+
+  bool visible() const { return isActiveAndEnabled() && !particles_.empty(); }
+
+ protected:
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  float Next();  // uniform [0, 1)
+  std::vector<Particle> particles_;
+  bool playing_ = false;
+  float playedFor_ = 0;
+  float emitDebt_ = 0;
+  uint32_t rng_ = 0x9E3779B9u;
+};
+
+}  // namespace Engine

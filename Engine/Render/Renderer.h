@@ -1,0 +1,46 @@
+#pragma once
+// Engine::Render — the desktop client's OpenGL 3.3 renderer. One frame draws, in this order:
+// the sky and fog, every visible MeshRenderer (lit, coloured, shader by material name), the
+// flat SpriteRenderers (the delay ring's arc shader reads "_Angle", "_Arc1", "_Arc2"), lines,
+// particles, the world texts as camera-facing labels (TextDraw), and then every canvas over the
+// scene in sorting order (CanvasDraw). The camera is Camera::main(); without one only the sky
+// and the canvases are drawn. Nothing here runs headless.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace Engine::Render {
+
+/// Counters of the last drawn frame.
+struct FrameStats {
+  int drawCalls = 0;
+  int meshes = 0;
+  int sprites = 0;
+  int labels = 0;
+  int particles = 0;
+  int uiElements = 0;
+};
+
+/// Makes the GL resources (programs, shape meshes, the glyph atlas); needs a current GL 3.3 core
+/// context. False with the reason in `why`.
+bool Init(std::string& why);
+/// Frees them (the context must still be current). Safe to call twice.
+void Shutdown();
+bool IsReady();
+
+/// Draws the whole frame (scene, labels, canvases) into the current framebuffer of `pixels` size.
+void DrawFrame(const glm::ivec2& pixels);
+/// Clears the framebuffer to the sky colour and draws nothing else (the benchmark's empty frame).
+void DrawEmptyFrame(const glm::ivec2& pixels);
+const FrameStats& LastFrameStats();
+
+/// Reads the current framebuffer back: RGBA8, the top row first.
+bool ReadPixels(const glm::ivec2& size, std::vector<uint8_t>& rgba);
+/// Writes RGBA8 pixels (top row first) as a PNG file. False with the reason.
+bool WritePng(const std::filesystem::path& file, const glm::ivec2& size, const std::vector<uint8_t>& rgba,
+              std::string& why);
+
+}  // namespace Engine::Render
