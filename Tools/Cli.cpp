@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <string_view>
 #include <cmath>
 
 #include "Engine/Core/Clock.h"
@@ -46,6 +47,24 @@ bool CheckUrl(const std::string& url, std::string& error) {
 }
 
 }  // namespace
+
+bool ParseWindowSize(const std::string& text, int& width, int& height, std::string& error) {
+  const auto x = text.find('x');
+  auto number = [](std::string_view t, int& out) {
+    const char* end = t.data() + t.size();
+    auto [ptr, ec] = std::from_chars(t.data(), end, out);
+    return !t.empty() && ec == std::errc() && ptr == end && out >= 1 && out <= 16384;
+  };
+  int w = 0, h = 0;
+  const std::string_view all(text);
+  if (x == std::string::npos || !number(all.substr(0, x), w) || !number(all.substr(x + 1), h)) {
+    error = fmt::format("--window: '{}' is not WIDTHxHEIGHT in pixels (each 1 to 16384, e.g. 1280x720)", text);
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
 
 bool Parse(const std::vector<std::string>& args, Options& out, std::string& error) {
   Options o;  // filled aside, so a bad argument leaves `out` as it was
@@ -113,6 +132,15 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
       o.script = v;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--screenshot: the file name is empty";
+        return false;
+      }
+      o.screenshot = v;
+    } else if (a == "--window") {
+      if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight, error)) return false;
     } else {
       error = fmt::format("unknown argument '{}' (see --help)", a);
       return false;
@@ -120,6 +148,10 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
   }
   if (o.autoplay && !o.script.empty()) {
     error = "--autoplay and --script both want the controls; give one of them";
+    return false;
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    error = "--screenshot needs the window; it cannot go with --headless";
     return false;
   }
   out = std::move(o);
@@ -146,6 +178,11 @@ std::string Usage() {
                          a failed expectation ends the run with exit code 1
   --autoplay             the game plays itself like a sensible new player, through the same
                          inputs (steal, bring home, place, upgrade, collect, avoid bosses)
+  --screenshot FILE      run --seconds of game (default 10) on simulated time (1/60 s per
+                         frame, replayable like --headless) in a window with the renderer,
+                         drawing only the last few frames, write the last frame as a PNG and
+                         exit (exit 1 when the file cannot be written); keys and mouse are ignored
+  --window WxH           window size in pixels (default 1280x720)
   --print-prefs          print every stored key with its type and value as JSON, then exit
   --help                 this text
 )";

@@ -23,10 +23,16 @@ struct Options {
   std::string dumpState;          // file to write the state dump to at exit
   std::string script;             // scripted steps to run against the game (see Tools/Script.h)
   bool autoplay = false;          // the autoplayer drives the inputs (see Tools/Autoplay.h)
+  std::string screenshot;         // PNG of the last frame, written after --seconds of simulated time
+  int windowWidth = 1280;         // window size in pixels (--window WxH)
+  int windowHeight = 720;
 };
 
 /// Parses argv[1..]. Returns false with a one-line message in `error` on a bad argument.
 bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
+
+/// Parses "WxH" (each 1..16384). False with a one-line message.
+bool ParseWindowSize(const std::string& text, int& width, int& height, std::string& error);
 
 /// The --help text.
 std::string Usage();

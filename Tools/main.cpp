@@ -13,6 +13,8 @@
 #include "Engine/Core/MainThread.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Platform/Desktop.h"
+#include "Engine/UI/Button.h"
 #include "Engine/Storage/PrefStore.h"
 #include "Scenes/GameBoot.h"
 #include "Autoplay.h"
@@ -26,6 +28,9 @@ extern "C" void OnStopSignal(int) { g_stop = 1; }
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr double kHeadlessDefaultSeconds = 60.0;
+constexpr double kScreenshotDefaultSeconds = 10.0;
+// A screenshot run draws only its last frames (the game itself does not depend on drawing).
+constexpr int kScreenshotDrawnFrames = 5;
 
 int PrintPrefs(const Cli::Options& o) {
   const auto dir = o.dataDir.empty() ? Engine::Application::DefaultDataPath() : std::filesystem::path(o.dataDir);
@@ -39,6 +44,14 @@ int PrintPrefs(const Cli::Options& o) {
 bool Finished(const Cli::Options& o, double limit) {
   if (g_stop || Engine::Application::QuitRequested()) return true;
   return limit > 0 && Engine::Time::GameTime() >= limit;
+}
+
+// Space presses the HUD's jump button as a tap on it would: only while it is shown and interactable.
+void PressJump() {
+  Engine::GameObject* button = Engine::GameObject::Find("JumpBtn");
+  if (!button || !button->activeInHierarchy()) return;
+  auto* b = button->GetComponent<Engine::UI::Button>();
+  if (b && b->IsInteractable()) b->onClick();
 }
 
 }  // namespace
@@ -67,9 +80,10 @@ int main(int argc, char** argv) {
     const auto start = Engine::Clock::ParseIso8601(o.clock);  // checked by Parse
     Engine::Clock::Set(start->first, start->second);
   }
+  const bool screenshot = !o.screenshot.empty();
   Engine::Application::SetHeadless(o.headless);
-  // Headless runs are replayable: a frame waits for the background work it started.
-  Engine::MainThread::SetWaitForBackground(o.headless);
+  // Headless and screenshot runs are replayable: a frame waits for the background work it started.
+  Engine::MainThread::SetWaitForBackground(o.headless || screenshot);
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
@@ -77,9 +91,23 @@ int main(int argc, char** argv) {
   boot.dataDir = o.dataDir;
   boot.remoteConfigUrl = o.remoteConfigUrl;
   boot.ads = o.ads;
-  if (!GameBoot::Start(boot)) return 1;
+  if (!o.headless) {
+    Engine::Desktop::WindowDesc window;
+    window.width = o.windowWidth;
+    window.height = o.windowHeight;
+    window.input = !screenshot;
+    if (!Engine::Desktop::Open(window, error)) {
+      std::fprintf(stderr, "headroom: %s\n", error.c_str());
+      return 1;
+    }
+    Engine::Desktop::SetJumpHook(PressJump);
+  }
+  if (!GameBoot::Start(boot)) {
+    Engine::Desktop::Close();
+    return 1;
+  }
 
-  double limit = o.seconds.value_or(o.headless ? kHeadlessDefaultSeconds : 0.0);
+  double limit = o.seconds.value_or(o.headless ? kHeadlessDefaultSeconds : screenshot ? kScreenshotDefaultSeconds : 0.0);
   // A script without --seconds runs until 1 s after its last step has finished.
   const bool untilScriptEnds = !o.script.empty() && !o.seconds;
   if (untilScriptEnds) limit = 0;
@@ -98,10 +126,25 @@ int main(int argc, char** argv) {
       if (Engine::Time::GameTime() >= scriptDoneAt + 1.0) Engine::Application::Quit();
     }
   };
+  int code = 0;
   if (o.headless) {
     while (!Finished(o, limit)) {
       Engine::Loop::Frame(kHeadlessFrame);
       tools();
+    }
+  } else if (screenshot) {
+    // Simulated time as headless, with the window drawing the last few frames.
+    while (!Finished(o, limit)) {
+      Engine::Desktop::PumpEvents();
+      Engine::Loop::Frame(kHeadlessFrame);
+      tools();
+      if (limit <= 0 || Engine::Time::GameTime() >= limit - kScreenshotDrawnFrames * kHeadlessFrame)
+        Engine::Desktop::Present();
+    }
+    std::string why;
+    if (!Engine::Desktop::Screenshot(o.screenshot, why)) {
+      std::fprintf(stderr, "headroom: --screenshot: %s\n", why.c_str());
+      code = 1;
     }
   } else {
     // Real time, paced by the game's target frame rate (the window client draws each frame).
@@ -112,13 +155,17 @@ int main(int argc, char** argv) {
       const auto frameLength = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
       std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
       const auto now = Clock::now();
-      Engine::Loop::Frame(std::chrono::duration<double>(now - last).count());
-      tools();
+      Engine::Desktop::PumpEvents();
+      // Paused with Escape: the game stands still and the window keeps showing it.
+      if (!Engine::Desktop::UserPaused()) {
+        Engine::Loop::Frame(std::chrono::duration<double>(now - last).count());
+        tools();
+      }
+      Engine::Desktop::Present();
       last = now;
     }
   }
 
-  int code = 0;
   if (script.Failed()) {
     std::fprintf(stderr, "headroom: %s\n", script.failure().c_str());
     code = 1;
@@ -132,6 +179,7 @@ int main(int argc, char** argv) {
       code = 1;
     }
   });
+  Engine::Desktop::Close();
   // The engine's services (physics and navigation worlds, routines, tweens) go down here, while
   // the loop they hook into still exists, not in static destruction.
   Engine::Runtime::Reset();

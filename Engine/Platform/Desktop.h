@@ -10,6 +10,7 @@
 // program to quit (the game's quit handling then runs and the store is flushed). A resize
 // updates the main camera's pixel size and the canvas screen size.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -21,7 +22,31 @@ struct WindowDesc {
   int width = 1280;
   int height = 720;
   bool resizable = true;
+  /// False: mouse, touch, keyboard, focus and minimise events are not passed on (replayable
+  /// screenshot runs); closing and resizing still are.
+  bool input = true;
 };
+
+/// Finger id of the mouse's left button.
+inline constexpr int kMouseFinger = 0;
+/// Finger id of the keyboard's virtual joystick thumb (touch-screen fingers count from 1 and skip it).
+inline constexpr int kKeyboardFinger = 9;
+
+/// Where the keyboard's thumb goes down on a screen of `screen` pixels (left half, low).
+glm::vec2 KeyboardStickCentre(const glm::vec2& screen);
+/// How far it moves from there for a held direction (pixels; well past the joystick's dead zone).
+float KeyboardStickReach(const glm::vec2& screen);
+/// Unit direction (x right, y up) of the held keys; zero when none or opposite keys cancel out.
+glm::vec2 KeyboardStickDirection(bool up, bool down, bool left, bool right);
+
+/// Called when Escape pauses (true) or resumes (false), after Application::SendPause.
+using PauseHook = std::function<void(bool paused)>;
+void SetPauseHook(PauseHook hook);
+/// Called when Space is pressed (not while paused): the program presses the game's jump button.
+using JumpHook = std::function<void()>;
+void SetJumpHook(JumpHook hook);
+/// Whether Escape has paused the game (the program stops advancing it and keeps drawing).
+bool UserPaused();
 
 /// Opens the window and the GL context and initialises the renderer. False with the reason.
 bool Open(const WindowDesc& desc, std::string& why);
@@ -30,6 +55,9 @@ bool IsOpen();
 void PumpEvents();
 /// Draws the frame (Engine::Render::DrawFrame) and shows it (vertical sync as Application says).
 void Present();
+/// The two halves of Present: draw into the back buffer, then show it.
+void Draw();
+void Swap();
 /// Size of the drawable area in pixels.
 glm::ivec2 DrawableSize();
 /// Writes the last presented frame as a PNG. False with the reason.

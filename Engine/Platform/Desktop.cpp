@@ -1,0 +1,484 @@
+// The desktop backend on SDL2. Every SDL type and call of the program lives in this file; the
+// rest of the engine sees window events only as Engine::Input touches and Application events.
+#include "Engine/Platform/Desktop.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Loop.h"
+#include "Engine/Input/Touch.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Text.h"
+
+namespace Engine::Desktop {
+namespace {
+
+struct State {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  WindowDesc desc;
+  bool sdlStarted = false;
+  bool mouseDown = false;
+  // SDL touch fingers (device, finger) -> our finger ids (1 and up).
+  std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
+  bool userPaused = false;
+  std::array<bool, 4> held{};  // directions held on the keyboard: up, down, left, right
+  bool keyFingerDown = false;
+  glm::vec2 keyFingerAt{0.f};
+  PauseHook pauseHook;
+  JumpHook jumpHook;
+  Weak<GameObject> pauseNotice;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+// Our own key table: SDL keys -> what they mean to the game.
+enum class KeyAction { None, Up, Down, Left, Right, Jump, Pause };
+struct KeyBinding {
+  SDL_Keycode key;
+  KeyAction action;
+};
+constexpr KeyBinding kKeys[] = {
+    {SDLK_w, KeyAction::Up},        {SDLK_UP, KeyAction::Up},       {SDLK_s, KeyAction::Down},
+    {SDLK_DOWN, KeyAction::Down},   {SDLK_a, KeyAction::Left},      {SDLK_LEFT, KeyAction::Left},
+    {SDLK_d, KeyAction::Right},     {SDLK_RIGHT, KeyAction::Right}, {SDLK_SPACE, KeyAction::Jump},
+    {SDLK_ESCAPE, KeyAction::Pause},
+};
+
+KeyAction ActionOf(SDL_Keycode key) {
+  for (const auto& b : kKeys)
+    if (b.key == key) return b.action;
+  return KeyAction::None;
+}
+
+glm::ivec2 WindowSize() {
+  int w = 0, h = 0;
+  if (S().window) SDL_GetWindowSize(S().window, &w, &h);
+  return {w, h};
+}
+
+// Window coordinates (top-left origin, window points) -> screen pixels with the origin at the
+// bottom-left, in the drawable's pixel scale.
+glm::vec2 ToScreen(float x, float y) {
+  const glm::ivec2 win = WindowSize();
+  const glm::ivec2 px = DrawableSize();
+  const float sx = win.x > 0 ? float(px.x) / float(win.x) : 1.f;
+  const float sy = win.y > 0 ? float(px.y) / float(win.y) : 1.f;
+  return {x * sx, float(px.y) - 1.f - y * sy};
+}
+
+void SyncScreenSize() {
+  const glm::vec2 size = glm::vec2(DrawableSize());
+  if (size.x <= 0 || size.y <= 0) return;
+  UI::Canvas::SetScreenSize(size);
+  if (Camera* cam = Camera::main(); cam && cam->pixelSize() != size) cam->SetPixelSize(size);
+}
+
+}  // namespace
+
+glm::vec2 KeyboardStickCentre(const glm::vec2& screen) { return {screen.x * 0.2f, screen.y * 0.25f}; }
+
+float KeyboardStickReach(const glm::vec2& screen) { return std::max(40.f, 90.f * screen.y / 720.f); }
+
+glm::vec2 KeyboardStickDirection(bool up, bool down, bool left, bool right) {
+  glm::vec2 d{float(right) - float(left), float(up) - float(down)};
+  const float len = std::sqrt(d.x * d.x + d.y * d.y);
+  return len > 0 ? d / len : glm::vec2(0.f);
+}
+
+void SetPauseHook(PauseHook hook) { S().pauseHook = std::move(hook); }
+void SetJumpHook(JumpHook hook) { S().jumpHook = std::move(hook); }
+bool UserPaused() { return S().userPaused; }
+
+namespace {
+
+void UpdateKeyFinger() {
+  auto& s = S();
+  const auto& h = s.held;
+  const glm::vec2 dir = KeyboardStickDirection(h[0], h[1], h[2], h[3]);
+  const bool want = (dir.x != 0 || dir.y != 0) && !s.userPaused;
+  if (!want) {
+    if (s.keyFingerDown && Input::Control::IsDown(kKeyboardFinger)) Input::Control::Up(kKeyboardFinger);
+    s.keyFingerDown = false;
+    return;
+  }
+  const glm::vec2 screen = glm::vec2(DrawableSize());
+  const glm::vec2 centre = KeyboardStickCentre(screen);
+  const glm::vec2 target = centre + dir * KeyboardStickReach(screen);
+  if (!s.keyFingerDown) {
+    Input::Control::Down(kKeyboardFinger, centre);
+    s.keyFingerDown = true;
+  }
+  if (target != s.keyFingerAt) Input::Control::Move(kKeyboardFinger, target);
+  s.keyFingerAt = target;
+}
+
+// The "paused" notice: a dimmed screen with one line, on a canvas above every other, in the
+// persistent scene. Made on the first pause, then shown and hidden.
+void ShowPauseNotice(bool show) {
+  auto& s = S();
+  GameObject* root = s.pauseNotice.Get();
+  if (!root && show) {
+    root = GameObject::Create("PauseNotice");
+    SceneManager::DontDestroyOnLoad(root);
+    auto* canvas = root->AddComponent<UI::Canvas>();
+    canvas->SetSortingOrder(10000);
+    auto* rootRect = root->AddComponent<UI::RectTransform>();
+    rootRect->anchorMin = {0.f, 0.f};
+    rootRect->anchorMax = {1.f, 1.f};
+    rootRect->sizeDelta = {0.f, 0.f};
+    GameObject* dim = GameObject::Create("Dim", root->transform());
+    auto* dimRect = dim->AddComponent<UI::RectTransform>();
+    dimRect->anchorMin = {0.f, 0.f};
+    dimRect->anchorMax = {1.f, 1.f};
+    dimRect->sizeDelta = {0.f, 0.f};
+    auto* shade = dim->AddComponent<UI::Image>();
+    shade->SetColor({0.f, 0.f, 0.f, 0.45f});
+    shade->SetRaycastTarget(false);
+    GameObject* line = GameObject::Create("Label", root->transform());
+    auto* lineRect = line->AddComponent<UI::RectTransform>();
+    lineRect->sizeDelta = {900.f, 160.f};
+    auto* text = line->AddComponent<UI::Text>();
+    text->SetText("已暂停\n<size=40>按 Esc 继续</size>");
+    text->SetFontSize(96);
+    text->SetAlignment(UI::TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+    s.pauseNotice = root;
+  }
+  if (root) root->SetActive(show);
+}
+
+void TogglePause() {
+  auto& s = S();
+  s.userPaused = !s.userPaused;
+  if (s.userPaused) {
+    Input::Control::CancelAll();
+    s.mouseDown = false;
+    s.fingers.clear();
+    s.keyFingerDown = false;
+  }
+  Application::SendPause(s.userPaused);
+  ShowPauseNotice(s.userPaused);
+  if (s.pauseHook) s.pauseHook(s.userPaused);
+  if (!s.userPaused) UpdateKeyFinger();
+}
+
+void OnKey(const SDL_KeyboardEvent& k, bool down) {
+  auto& s = S();
+  const KeyAction a = ActionOf(k.keysym.sym);
+  switch (a) {
+    case KeyAction::None:
+      return;
+    case KeyAction::Pause:
+      if (down && !k.repeat) TogglePause();
+      return;
+    case KeyAction::Jump:
+      if (down && !k.repeat && !s.userPaused && s.jumpHook) s.jumpHook();
+      return;
+    default:
+      break;
+  }
+  const int index = a == KeyAction::Up ? 0 : a == KeyAction::Down ? 1 : a == KeyAction::Left ? 2 : 3;
+  s.held[index] = down;
+  UpdateKeyFinger();
+}
+
+void OnWindowEvent(const SDL_WindowEvent& w) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Application::SendFocus(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Application::SendFocus(false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      Application::SendPause(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      if (!S().userPaused) Application::SendPause(false);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      SyncScreenSize();
+      break;
+    default:
+      break;
+  }
+}
+
+void OnTouch(const SDL_TouchFingerEvent& f) {
+  auto& s = S();
+  const glm::ivec2 px = DrawableSize();
+  // Touch coordinates are normalised, top-left origin.
+  const glm::vec2 at{f.x * float(px.x), float(px.y) - 1.f - f.y * float(px.y)};
+  const auto key = std::make_pair(f.touchId, f.fingerId);
+  if (f.type == SDL_FINGERDOWN) {
+    if (s.userPaused) return;
+    int id = 1;
+    for (bool taken = true; taken; ++id) {
+      taken = false;
+      for (const auto& [k, v] : s.fingers)
+        if (v == id || id == kKeyboardFinger) taken = true;
+      if (!taken) break;
+    }
+    s.fingers[key] = id;
+    Input::Control::Down(id, at);
+    return;
+  }
+  const auto it = s.fingers.find(key);
+  if (it == s.fingers.end()) return;
+  if (f.type == SDL_FINGERMOTION) {
+    Input::Control::Move(it->second, at);
+  } else {
+    Input::Control::Up(it->second);
+    s.fingers.erase(it);
+  }
+}
+
+void Handle(const SDL_Event& e) {
+  auto& s = S();
+  const bool input = s.desc.input;
+  switch (e.type) {
+    case SDL_QUIT:
+      Application::Quit();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      if (input) Application::SendPause(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (input && !s.userPaused) Application::SendPause(false);
+      break;
+    case SDL_WINDOWEVENT:
+      if (input || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+        OnWindowEvent(e.window);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (!input || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s.userPaused) break;
+      s.mouseDown = true;
+      Input::Control::Down(kMouseFinger, ToScreen(float(e.button.x), float(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (!input || e.motion.which == SDL_TOUCH_MOUSEID || !s.mouseDown) break;
+      Input::Control::Move(kMouseFinger, ToScreen(float(e.motion.x), float(e.motion.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (!input || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !s.mouseDown) break;
+      s.mouseDown = false;
+      Input::Control::Move(kMouseFinger, ToScreen(float(e.button.x), float(e.button.y)));
+      Input::Control::Up(kMouseFinger);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      if (input) OnTouch(e.tfinger);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (input) OnKey(e.key, e.type == SDL_KEYDOWN);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+bool Open(const WindowDesc& desc, std::string& why) {
+  auto& s = S();
+  if (s.window) {
+    why = "the window is already open";
+    return false;
+  }
+  if (desc.width <= 0 || desc.height <= 0) {
+    why = fmt::format("window size {}x{} is not positive", desc.width, desc.height);
+    return false;
+  }
+  if (!s.sdlStarted) {
+    // The program handles SIGINT/SIGTERM itself (both end the loop and run the quit handling).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      why = fmt::format("cannot start the video system: {}", SDL_GetError());
+      return false;
+    }
+    s.sdlStarted = true;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  s.window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
+                              desc.height, flags);
+  if (!s.window) {
+    why = fmt::format("cannot open a {}x{} window: {}", desc.width, desc.height, SDL_GetError());
+    return false;
+  }
+  s.context = SDL_GL_CreateContext(s.window);
+  if (!s.context) {
+    why = fmt::format("cannot make an OpenGL 3.3 core context: {}", SDL_GetError());
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    return false;
+  }
+  SDL_GL_MakeCurrent(s.window, s.context);
+  SDL_GL_SetSwapInterval(Application::VSyncCount() > 0 ? 1 : 0);
+  s.desc = desc;
+  std::string renderWhy;
+  if (!Render::Init(renderWhy)) {
+    why = "the renderer cannot start: " + renderWhy;
+    Close();
+    return false;
+  }
+  SyncScreenSize();
+  return true;
+}
+
+bool IsOpen() { return S().window != nullptr; }
+
+void PumpEvents() {
+  if (!S().window) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
+  SyncScreenSize();
+}
+
+void Draw() {
+  if (!S().window) return;
+  SyncScreenSize();
+  Render::DrawFrame(DrawableSize());
+}
+
+void Swap() {
+  auto& s = S();
+  if (!s.window) return;
+  static int interval = -1;
+  const int want = Application::VSyncCount() > 0 ? 1 : 0;
+  if (want != interval) {
+    SDL_GL_SetSwapInterval(want);
+    interval = want;
+  }
+  SDL_GL_SwapWindow(s.window);
+}
+
+void Present() {
+  Draw();
+  Swap();
+}
+
+glm::ivec2 DrawableSize() {
+  int w = 0, h = 0;
+  if (S().window) SDL_GL_GetDrawableSize(S().window, &w, &h);
+  return {w, h};
+}
+
+bool Screenshot(const std::filesystem::path& file, std::string& why) {
+  if (!S().window) {
+    why = "no window is open";
+    return false;
+  }
+  // The back buffer is undefined after a swap: draw the same state again and read it back.
+  Draw();
+  const glm::ivec2 size = DrawableSize();
+  std::vector<uint8_t> rgba;
+  if (!Render::ReadPixels(size, rgba)) {
+    why = "cannot read the frame back";
+    return false;
+  }
+  return Render::WritePng(file, size, rgba, why);
+}
+
+void Close() {
+  auto& s = S();
+  if (GameObject* notice = s.pauseNotice.Get()) GameObject::Destroy(notice);
+  s.pauseNotice.Reset();
+  if (s.context) {
+    Render::Shutdown();
+    SDL_GL_DeleteContext(s.context);
+    s.context = nullptr;
+  }
+  if (s.window) {
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+  }
+  if (s.sdlStarted) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    s.sdlStarted = false;
+  }
+  s.mouseDown = false;
+  s.fingers.clear();
+  s.held = {};
+  s.keyFingerDown = false;
+  s.userPaused = false;
+}
+
+}  // namespace Engine::Desktop
+
+// ---- stand-ins until the renderer lands: clear the screen only -------------------------------
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace Engine::Render {
+namespace {
+FrameStats g_stubStats;
+bool g_stubReady = false;
+}  // namespace
+__attribute__((weak)) bool Init(std::string&) {
+  g_stubReady = true;
+  return true;
+}
+__attribute__((weak)) void Shutdown() { g_stubReady = false; }
+__attribute__((weak)) bool IsReady() { return g_stubReady; }
+__attribute__((weak)) void DrawEmptyFrame(const glm::ivec2& pixels) {
+  glViewport(0, 0, pixels.x, pixels.y);
+  glClearColor(0.55f, 0.75f, 0.95f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+__attribute__((weak)) void DrawFrame(const glm::ivec2& pixels) { DrawEmptyFrame(pixels); }
+__attribute__((weak)) const FrameStats& LastFrameStats() { return g_stubStats; }
+__attribute__((weak)) bool ReadPixels(const glm::ivec2& size, std::vector<uint8_t>& rgba) {
+  if (size.x <= 0 || size.y <= 0) return false;
+  rgba.assign(size_t(size.x) * size_t(size.y) * 4, 0);
+  std::vector<uint8_t> row(size_t(size.x) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL gives the bottom row first.
+  for (int y = 0; y < size.y / 2; ++y) {
+    uint8_t* a = rgba.data() + size_t(y) * row.size();
+    uint8_t* b = rgba.data() + size_t(size.y - 1 - y) * row.size();
+    std::copy(a, a + row.size(), row.data());
+    std::copy(b, b + row.size(), a);
+    std::copy(row.data(), row.data() + row.size(), b);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+__attribute__((weak)) bool WritePng(const std::filesystem::path& file, const glm::ivec2& size,
+                                    const std::vector<uint8_t>& rgba, std::string& why) {
+  if (rgba.size() != size_t(size.x) * size_t(size.y) * 4) {
+    why = "the pixel buffer does not match the image size";
+    return false;
+  }
+  if (!stbi_write_png(file.string().c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
+    why = fmt::format("cannot write {}", file.string());
+    return false;
+  }
+  return true;
+}
+}  // namespace Engine::Render
