@@ -6,9 +6,17 @@
 // by the HEADROOM_FONT environment variable). Glyphs are rasterised once per (font size bucket,
 // code point) into a shared atlas texture and reused every frame.
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include "Engine/UI/Canvas.h"
+
+namespace Engine::UI {
+class Graphic;
+class WorldText;
+}  // namespace Engine::UI
 
 namespace Engine::Render::TextDraw {
 /// Opens the font and makes the atlas; needs a current GL context. False with the reason.
@@ -20,6 +28,8 @@ const std::string& FontPath();
 /// scene, not written). `viewport` is the framebuffer size in pixels. Returns the labels drawn.
 int DrawWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& cameraPosition,
                    const glm::quat& cameraRotation, const glm::ivec2& viewport);
+/// Every WorldText DrawWorldTexts would draw (visible, with text), in hierarchy order.
+std::vector<UI::WorldText*> VisibleWorldTexts();
 }  // namespace Engine::Render::TextDraw
 
 namespace Engine::Render::CanvasDraw {
@@ -29,4 +39,23 @@ void Shutdown();
 /// hierarchy order (parents before children, siblings in order): images (colour, sprite, fill),
 /// texts, with CanvasGroup alpha applied. Returns the elements drawn.
 int DrawCanvases(const glm::ivec2& viewport);
+
+/// One element of the canvas pass.
+struct Item {
+  const UI::Graphic* graphic = nullptr;  // an Image or a Text
+  UI::ScreenRect rect;                    // pixels, origin bottom-left
+  /// Product of the alphas of the enabled CanvasGroups above (itself included), stopping after
+  /// one with ignoreParentGroups.
+  float groupAlpha = 1.f;
+  /// Screen pixels per canvas unit at this element (the canvas scale times the objects' scales).
+  float pixelsPerUnit = 1.f;
+  /// A finger is down on the button this element belongs to.
+  bool pressed = false;
+};
+/// The elements DrawCanvases draws, in drawing order (no GL needed): root canvases by
+/// sortingOrder (ties in hierarchy order), each tree depth first, skipping inactive objects and
+/// disabled graphics.
+std::vector<Item> Collect();
+/// The CanvasGroup alpha product at an object (1 with no group above).
+float GroupAlpha(const GameObject* obj);
 }  // namespace Engine::Render::CanvasDraw

@@ -1,0 +1,125 @@
+#include "Engine/Render/TextDraw.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Object.h"
+#include "Engine/Render/UiBatch.h"
+#include "Engine/UI/WorldText.h"
+
+namespace Engine::Render::TextDraw {
+
+namespace {
+
+struct Cached {
+  TextLayout layout;
+  uint64_t lastUsed = 0;
+};
+
+struct State {
+  bool ready = false;
+  std::string fontPath;
+  std::unordered_map<std::string, Cached> cache;
+  uint64_t frame = 0;
+  std::vector<UiBatch::Vertex> vertices;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+std::string KeyOf(const UI::WorldText* t, int bucket) {
+  const glm::vec4& c = t->color();
+  return fmt::format("{}|{}|{}|{:.3f},{:.3f},{:.3f},{:.3f}|{}", bucket, t->fontSize(), t->supportRichText() ? 1 : 0, c.r,
+                     c.g, c.b, c.a, t->text());
+}
+
+constexpr uint64_t kForgetAfterFrames = 300;
+
+}  // namespace
+
+bool Init(std::string& why) {
+  State& s = S();
+  if (s.ready) return true;
+  if (!UiBatch::Acquire(why)) return false;
+  s.ready = true;
+  if (!UiBatch::GetFont()) {
+    why = UiBatch::FontError();
+    s.fontPath.clear();
+    return false;  // the batch stays acquired: Shutdown releases it
+  }
+  s.fontPath = UiBatch::GetFont()->path();
+  return true;
+}
+
+void Shutdown() {
+  State& s = S();
+  if (!s.ready) return;
+  s.cache.clear();
+  s.vertices.clear();
+  s.fontPath.clear();
+  s.ready = false;
+  UiBatch::Release();
+}
+
+const std::string& FontPath() { return S().fontPath; }
+
+std::vector<UI::WorldText*> VisibleWorldTexts() {
+  std::vector<UI::WorldText*> out;
+  for (UI::WorldText* t : FindObjectsOfType<UI::WorldText>())
+    if (t->visible() && !t->text().empty()) out.push_back(t);
+  return out;
+}
+
+int DrawWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& cameraPosition,
+                   const glm::quat& cameraRotation, const glm::ivec2& viewport) {
+  State& s = S();
+  Font* font = UiBatch::GetFont();
+  if (!s.ready || !font || viewport.y <= 0) return 0;
+  ++s.frame;
+  const std::vector<UI::WorldText*> texts = VisibleWorldTexts();
+  int drawn = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const uint64_t generation = font->atlas().generation();
+    s.vertices.clear();
+    drawn = 0;
+    for (UI::WorldText* t : texts) {
+      const glm::vec3 p = t->transform()->position();
+      const glm::vec4 viewPos = view * glm::vec4(p, 1.f);
+      const float depth = -viewPos.z;
+      if (depth <= 1e-3f) continue;  // behind the camera
+      const float unit = t->worldHeight() / static_cast<float>(t->fontSize());  // world units per font pixel
+      const float pixelsPerWorld = projection[1][1] * static_cast<float>(viewport.y) * 0.5f / depth;
+      const float pixelScale = pixelsPerWorld * unit;
+      const int bucket = Font::BucketFor(static_cast<float>(t->fontSize()) * pixelScale);
+      if (static_cast<float>(t->fontSize()) * pixelScale < 2.f) continue;  // too small to read
+      Cached& c = s.cache[KeyOf(t, bucket)];
+      if (c.layout.atlasGeneration != font->atlas().generation()) {
+        LayoutOptions o;
+        o.anchor = UI::TextAnchor::MiddleCenter;
+        o.pixelScale = static_cast<float>(bucket) / static_cast<float>(t->fontSize());
+        c.layout = font->Layout(t->Runs(), o);
+      }
+      c.lastUsed = s.frame;
+      const glm::quat q = t->FacingRotation(cameraPosition, cameraRotation);
+      const glm::vec3 right = q * glm::vec3(unit, 0.f, 0.f);
+      const glm::vec3 up = q * glm::vec3(0.f, unit, 0.f);
+      UiBatch::AppendText(s.vertices, c.layout, glm::vec4(1.f), UiBatch::Mode::OutlinedGlyph, 2.f,
+                          [&](const glm::vec2& l) { return p + right * l.x - up * l.y; });
+      ++drawn;
+    }
+    if (font->atlas().generation() == generation) break;
+    // The atlas was rebuilt part way: layouts made before that point into stale places.
+  }
+  for (auto it = s.cache.begin(); it != s.cache.end();)
+    it = s.frame - it->second.lastUsed > kForgetAfterFrames ? s.cache.erase(it) : std::next(it);
+  UiBatch::UploadAtlas();
+  UiBatch::Draw(s.vertices, projection * view, true);
+  return drawn;
+}
+
+}  // namespace Engine::Render::TextDraw

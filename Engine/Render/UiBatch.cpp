@@ -1,0 +1,250 @@
+#include "Engine/Render/UiBatch.h"
+
+#include <cstddef>
+#include <memory>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Render/Gl.h"
+
+namespace Engine::Render::UiBatch {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aHalf;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aParams;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec2 vHalf;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+  vUv = aUv;
+  vHalf = aHalf;
+  vColor = aColor;
+  vParams = aParams;
+  gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+precision mediump float;
+uniform sampler2D uAtlas;
+uniform float uTexel;
+in vec2 vUv;
+in vec2 vHalf;
+in vec4 vColor;
+in vec4 vParams;
+out vec4 fragColor;
+
+float RoundBox(vec2 p, vec2 b, float r) {
+  vec2 q = abs(p) - b + vec2(r);
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+void main() {
+  int mode = int(vParams.x + 0.5);
+  if (mode >= 4) {
+    float a = texture(uAtlas, vUv).r;
+    if (mode == 5) {
+      float w = vParams.y * uTexel;
+      float o = 0.0;
+      for (int i = 0; i < 8; ++i) {
+        float ang = float(i) * 0.785398;
+        o = max(o, texture(uAtlas, vUv + vec2(cos(ang), sin(ang)) * w).r);
+      }
+      o = max(o, texture(uAtlas, vUv + vec2(0.0, 0.5) * w).r);
+      float oa = min(1.0, o * 1.6) * (1.0 - a) * 0.9;
+      float alpha = a + oa;
+      if (alpha <= 0.0) discard;
+      vec3 rgb = (vColor.rgb * a + vec3(0.04, 0.04, 0.06) * oa) / alpha;
+      fragColor = vec4(rgb, alpha * vColor.a);
+    } else {
+      if (a <= 0.0) discard;
+      fragColor = vec4(vColor.rgb, vColor.a * a);
+    }
+    return;
+  }
+  vec2 p = vUv;
+  vec2 b = max(vHalf, vec2(0.5));
+  float m = min(b.x, b.y);
+  float d;
+  float inner = 1.0;
+  if (mode == 0) {
+    fragColor = vColor;
+    return;
+  } else if (mode == 1) {
+    d = RoundBox(p, b, min(vParams.y, m));
+  } else if (mode == 2) {
+    d = length(p) - m;
+  } else {
+    float t = max(vParams.y, 1.0);
+    float r = length(p);
+    d = abs(r - (m - t * 0.5)) - t * 0.5;
+    if (r < m - t) {
+      // the inside of a ring: its own alpha, up to the ring's inner edge
+      d = min(d, r - m);
+      inner = vParams.z;
+    }
+  }
+  float aa = max(fwidth(d), 0.0001);
+  float cover = clamp(0.5 - d / aa, 0.0, 1.0);
+  if (cover <= 0.0) discard;
+  vec3 rgb = vColor.rgb;
+  float shade = vParams.w;
+  if (shade > 0.0) {
+    rgb *= 1.0 + shade * 0.35 * (p.y / b.y);                       // lighter at the top
+    float rim = 1.0 - clamp(-d / (0.10 * m + 1.0), 0.0, 1.0);
+    rgb *= 1.0 - shade * 0.45 * rim;                               // darker rim
+  }
+  fragColor = vec4(clamp(rgb, 0.0, 1.0), vColor.a * cover * inner);
+}
+)";
+
+struct State {
+  int users = 0;
+  GLuint program = 0, vao = 0, vbo = 0, atlas = 0;
+  GLint uMvp = -1, uAtlas = -1, uTexel = -1;
+  size_t capacity = 0;
+  std::unique_ptr<Font> font;
+  std::string fontError;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+bool Acquire(std::string& why) {
+  State& s = S();
+  if (s.users > 0) {
+    ++s.users;
+    return true;
+  }
+  s.program = Gl::Program(kVertex, kFragment, why);
+  if (!s.program) {
+    why = "ui program: " + why;
+    return false;
+  }
+  s.uMvp = Gl::Uniform(s.program, "uMvp");
+  s.uAtlas = Gl::Uniform(s.program, "uAtlas");
+  s.uTexel = Gl::Uniform(s.program, "uTexel");
+  glGenVertexArrays(1, &s.vao);
+  glGenBuffers(1, &s.vbo);
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, half)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, params)));
+  glBindVertexArray(0);
+  s.capacity = 0;
+
+  s.font = std::make_unique<Font>();
+  s.fontError.clear();
+  std::string file = FindFontFile(s.fontError);
+  if (file.empty() || !s.font->Open(file, s.fontError)) {
+    Log::Errorf("text: {}; no text will be drawn", s.fontError);
+    s.font.reset();
+  } else {
+    Log::Infof("text: font {}", file);
+  }
+  const int size = s.font ? s.font->atlas().size() : 16;
+  glGenTextures(1, &s.atlas);
+  glBindTexture(GL_TEXTURE_2D, s.atlas);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ++s.users;
+  if (std::string e = Gl::Errors(); !e.empty()) Log::Errorf("ui batch: GL errors at start: {}", e);
+  return true;
+}
+
+void Release() {
+  State& s = S();
+  if (s.users == 0 || --s.users > 0) return;
+  Gl::DeleteProgram(s.program);
+  if (s.vbo) glDeleteBuffers(1, &s.vbo);
+  if (s.vao) glDeleteVertexArrays(1, &s.vao);
+  if (s.atlas) glDeleteTextures(1, &s.atlas);
+  s.program = s.vao = s.vbo = s.atlas = 0;
+  s.capacity = 0;
+  s.font.reset();
+}
+
+Font* GetFont() { return S().font.get(); }
+const std::string& FontError() { return S().fontError; }
+
+void UploadAtlas() {
+  State& s = S();
+  if (!s.font || !s.atlas) return;
+  GlyphAtlas& a = s.font->atlas();
+  int y0 = 0, y1 = 0;
+  if (!a.TakeDirtyRows(y0, y1)) return;
+  glBindTexture(GL_TEXTURE_2D, s.atlas);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, a.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
+                  a.pixels().data() + static_cast<size_t>(y0) * a.size());
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool Draw(const std::vector<Vertex>& tris, const glm::mat4& mvp, bool depthTest) {
+  State& s = S();
+  if (!s.program || tris.empty()) return false;
+  const GLboolean blend = glIsEnabled(GL_BLEND), depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE);
+  GLboolean depthMask = GL_TRUE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  if (depthTest) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(GL_FALSE);
+
+  glUseProgram(s.program);
+  glUniformMatrix4fv(s.uMvp, 1, GL_FALSE, &mvp[0][0]);
+  glUniform1i(s.uAtlas, 0);
+  glUniform1f(s.uTexel, s.font ? 1.f / static_cast<float>(s.font->atlas().size()) : 1.f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, s.atlas);
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+  const size_t bytes = tris.size() * sizeof(Vertex);
+  if (bytes > s.capacity) {
+    s.capacity = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), tris.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tris.size()));
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+
+  glDepthMask(depthMask);
+  if (depth) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+  if (cull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+  if (!blend) glDisable(GL_BLEND);
+  return true;
+}
+
+}  // namespace Engine::Render::UiBatch

@@ -1,0 +1,61 @@
+#pragma once
+// Engine::Render::UiBatch — the GL side shared by the label and canvas passes: one program that
+// draws procedural shapes (rectangle, rounded rectangle, disc, ring) and glyphs from the font's
+// atlas (plain or with a dark outline), one vertex buffer, the atlas texture, and the one Font.
+// Internal to Engine/Render (TextDraw.cpp, CanvasDraw.cpp); needs a current GL 3.3 context.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "Engine/Render/Font.h"
+
+namespace Engine::Render::UiBatch {
+
+/// What the fragment stage does with a vertex's quad.
+enum class Mode : int { Rect = 0, RoundRect = 1, Disc = 2, Ring = 3, Glyph = 4, OutlinedGlyph = 5 };
+
+struct Vertex {
+  glm::vec3 pos;    // clip-space input (screen pixels for the canvas, world for labels)
+  glm::vec2 uv;     // atlas uv (glyphs) or the point relative to the shape's centre (pixels, y up)
+  glm::vec2 half;   // the shape's half size in pixels (shapes only)
+  glm::vec4 color;  // straight alpha
+  glm::vec4 params; // mode, p1 (corner radius / ring width px / outline texels), p2 (ring inside alpha), shade
+};
+
+/// Makes the program, buffers and atlas texture, and opens the font (once for both passes;
+/// reference counted). False with the reason only when GL fails; a missing font is reported by
+/// FontError() and leaves GetFont() null.
+bool Acquire(std::string& why);
+void Release();
+
+/// The font, or nullptr when it did not open.
+Font* GetFont();
+const std::string& FontError();
+
+/// Sends the atlas rows changed since the last upload to the texture.
+void UploadAtlas();
+
+/// Appends the glyph quads of `layout` mapped by `place` (layout point -> vertex position).
+template <class Place>
+void AppendText(std::vector<Vertex>& out, const TextLayout& layout, const glm::vec4& tint, Mode mode, float outline,
+                Place&& place) {
+  for (const PlacedGlyph& g : layout.glyphs) {
+    if (!g.drawn) continue;
+    const float shear = g.italic ? kItalicShear : 0.f;
+    auto at = [&](float x, float y) { return place(glm::vec2{x + (g.baseline - y) * shear, y}); };
+    const glm::vec4 c = g.color * tint;
+    const glm::vec4 p{static_cast<float>(mode), outline, 0.f, 0.f};
+    const Vertex a{at(g.min.x, g.min.y), {g.uvMin.x, g.uvMin.y}, {}, c, p};
+    const Vertex b{at(g.max.x, g.min.y), {g.uvMax.x, g.uvMin.y}, {}, c, p};
+    const Vertex d{at(g.max.x, g.max.y), {g.uvMax.x, g.uvMax.y}, {}, c, p};
+    const Vertex e{at(g.min.x, g.max.y), {g.uvMin.x, g.uvMax.y}, {}, c, p};
+    out.insert(out.end(), {a, b, d, a, d, e});
+  }
+}
+
+/// Draws triangles with `mvp`; depth tested (not written) when `depthTest`, else over everything.
+/// Restores the blend, depth and cull state it changes. Returns false when nothing was drawn.
+bool Draw(const std::vector<Vertex>& triangles, const glm::mat4& mvp, bool depthTest);
+
+}  // namespace Engine::Render::UiBatch
