@@ -22,6 +22,32 @@
 
 namespace Engine {
 
+namespace detail {
+/// The live (enabled) instances of a drawable component, so the renderer never walks the scene
+/// for them. Order is not kept: removal swaps the last one in.
+template <class T>
+struct DrawList {
+  static std::vector<T*>& Items() {
+    static auto* items = new std::vector<T*>();  // outlives objects destroyed at exit
+    return *items;
+  }
+  static void Add(T* t, int& index) {
+    if (index >= 0) return;
+    index = static_cast<int>(Items().size());
+    Items().push_back(t);
+  }
+  static void Remove(int& index) {
+    if (index < 0) return;
+    auto& v = Items();
+    T* last = v.back();
+    v[static_cast<size_t>(index)] = last;
+    last->drawIndex_ = index;
+    v.pop_back();
+    index = -1;
+  }
+};
+}  // namespace detail
+
 /// Triangles of a caller's mesh, in the renderer object's local space (metres).
 struct MeshData {
   std::vector<glm::vec3> positions;
@@ -65,9 +91,19 @@ class MeshRenderer : public Component {
   /// True when it is drawn: its object is active in the hierarchy and it is enabled.
   bool visible() const { return isActiveAndEnabled(); }
 
+  /// Every enabled MeshRenderer on an active object (in no particular order).
+  static const std::vector<MeshRenderer*>& Enabled() { return detail::DrawList<MeshRenderer>::Items(); }
+  ~MeshRenderer() override { detail::DrawList<MeshRenderer>::Remove(drawIndex_); }
+
+ protected:
+  void OnEnable() override { detail::DrawList<MeshRenderer>::Add(this, drawIndex_); }
+  void OnDisable() override { detail::DrawList<MeshRenderer>::Remove(drawIndex_); }
+
  private:
+  friend struct detail::DrawList<MeshRenderer>;
   std::shared_ptr<UI::Material> material_;
   bool ownMaterial_ = false;
+  int drawIndex_ = -1;
 };
 
 /// A polyline in world space (the guide line, arcs on the ground), drawn as a flat ribbon facing
@@ -79,6 +115,18 @@ class LineRenderer : public Component {
   glm::vec4 color{1.f};
   bool loop = false;              // joins the last point to the first
   bool visible() const { return isActiveAndEnabled() && points.size() >= 2; }
+
+  /// Every enabled LineRenderer on an active object (in no particular order).
+  static const std::vector<LineRenderer*>& Enabled() { return detail::DrawList<LineRenderer>::Items(); }
+  ~LineRenderer() override { detail::DrawList<LineRenderer>::Remove(drawIndex_); }
+
+ protected:
+  void OnEnable() override { detail::DrawList<LineRenderer>::Add(this, drawIndex_); }
+  void OnDisable() override { detail::DrawList<LineRenderer>::Remove(drawIndex_); }
+
+ private:
+  friend struct detail::DrawList<LineRenderer>;
+  int drawIndex_ = -1;
 };
 
 }  // namespace Engine

@@ -1,0 +1,21 @@
+#pragma once
+// Engine::Render::Shapes — the triangles of MeshRenderer's procedural shapes. Each shape fills the
+// unit cube centred on the origin (see MeshRenderer.h): a Box of ±0.5, a Sphere of radius 0.5, a
+// Capsule 1 high whose round ends are a quarter high (so size (1, 2, 1) gives a 2 m capsule of
+// radius 0.5), a Cylinder and a Cone of radius 0.5 and height 1 (the cone's tip up), and a Plane
+// of ±0.5 in X and Z at y = 0 facing +Y. Triangles wind counter-clockwise seen from outside in
+// a right-handed frame; every vertex has a unit normal pointing out of the shape. Plain data,
+// no GL.
+#include "Engine/Render/MeshRenderer.h"
+
+namespace Engine::Render::Shapes {
+
+/// The triangles of a procedural shape; Shape::Mesh gives an empty mesh.
+MeshData Build(MeshRenderer::Shape shape);
+
+/// A caller's mesh ready to draw: its own normals when it has one per position, otherwise each
+/// triangle gets its own three vertices with the face normal. Indices out of range drop their
+/// triangle (with one error line naming the count).
+MeshData WithNormals(const MeshData& mesh);
+
+}  // namespace Engine::Render::Shapes
