@@ -21,6 +21,7 @@ namespace {
 
 struct BootState {
   bool started = false;
+  bool playerAtWindow = false;
   Engine::Event<>::Id endOfFrame = 0;
   Engine::Event<bool>::Id pause = 0, focus = 0;
 };
@@ -29,9 +30,11 @@ BootState& State() {
   return s;
 }
 
-std::unique_ptr<Engine::Ads::IAdNetwork> MakeNetwork(AdsMode mode, const std::filesystem::path& dataFiles) {
+std::unique_ptr<Engine::Ads::IAdNetwork> MakeNetwork(AdsMode mode, const std::filesystem::path& dataFiles,
+                                                     bool playerCloses) {
   switch (mode) {
-    case AdsMode::House: return std::make_unique<Engine::Ads::HouseAdNetwork>((dataFiles / "ads_house.json").string());
+    case AdsMode::House:
+      return std::make_unique<Engine::Ads::HouseAdNetwork>((dataFiles / "ads_house.json").string(), !playerCloses);
     case AdsMode::ScriptedSuccess: return Engine::Ads::ScriptedAdNetwork::AllSucceed();
     case AdsMode::ScriptedFail: return Engine::Ads::ScriptedAdNetwork::AllFail();
     case AdsMode::None: return nullptr;
@@ -53,6 +56,8 @@ bool ParseAdsMode(const std::string& text, AdsMode& out) {
   else return false;
   return true;
 }
+
+bool PlayerAtWindow() { return State().playerAtWindow; }
 
 std::filesystem::path DataFiles() { return Engine::Application::DataFilesPath(); }
 
@@ -90,7 +95,7 @@ bool Start(const Options& options) {
   rc.dataDir = dataDir;
   rc.timeoutSeconds = options.remoteConfigTimeout;
   ServiceHub::SetRemoteConfig(std::make_unique<Engine::RemoteConfig::Service>(rc));
-  ServiceHub::SetAdNetwork(MakeNetwork(options.ads, files));
+  ServiceHub::SetAdNetwork(MakeNetwork(options.ads, files, options.playerAtWindow));
 
   auto& s = State();
   s.endOfFrame = Engine::Loop::GetHooks().endOfFrame.Add([] { Engine::PrefStore::Instance().Pump(); });
@@ -101,6 +106,7 @@ bool Start(const Options& options) {
     if (!focused) SaveNow();
   });
   s.started = true;
+  s.playerAtWindow = options.playerAtWindow;
   Engine::SceneManager::LoadScene(LoadingScene::kBuildIndex);
   return true;
 }

@@ -17,6 +17,8 @@ struct Options {
   std::string remoteConfigUrl;         // empty: the bundled answer in the content folder
   AdsMode ads = AdsMode::House;
   double remoteConfigTimeout = 5.0;    // seconds one fetch may take
+  bool playerAtWindow = false;         // a person plays in the window: house ads wait for their
+                                       // close, the controls card shows on the first launch
 };
 
 /// Parses "house", "scripted-success", "scripted-fail", "none".
@@ -30,6 +32,9 @@ bool Start(const Options& options);
 /// stand: the state dump is taken there), then scenes torn down, the store flushed and closed,
 /// services removed. Safe to call when Start failed or was never called.
 void Stop(const std::function<void()>& afterQuit = {});
+
+/// Whether the running game was started with playerAtWindow.
+bool PlayerAtWindow();
 
 /// The content folder in use (Assets/Data unless overridden).
 std::filesystem::path DataFiles();

@@ -55,6 +55,8 @@
 #include "Event/MOX_DelayEffectInZone.h"
 #include "Event/MOX_ZoneListenerManager.h"
 #include "Event/UI/MOX_MoneyUI.h"
+#include "Scenes/ControlsCard.h"
+#include "Scenes/GameBoot.h"
 #include "GamePlay/MOX_BaseManager.h"
 #include "GamePlay/MOX_BasePutBrainrot.h"
 #include "GamePlay/MOX_DoorLock.h"
@@ -726,11 +728,52 @@ Engine::UI::Image* UiImage(Engine::UI::RectTransform* rt, const std::string& spr
   return image;
 }
 
+// A text filling `parent`'s rectangle (inset by `inset` canvas units); never a touch target, so
+// presses reach the button or the world below as before.
+Engine::UI::Text* UiLabel(const std::string& name, Transform* parent, const std::string& text, int size,
+                          glm::vec4 colour = {1.f, 1.f, 1.f, 1.f},
+                          Engine::UI::TextAnchor align = Engine::UI::TextAnchor::MiddleCenter, float inset = 0.f) {
+  auto* rt = UiNode(name, parent, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-2.f * inset, -2.f * inset});
+  auto* t = rt->gameObject()->AddComponent<Engine::UI::Text>();
+  t->SetText(text);
+  t->SetFontSize(size);
+  t->SetColor(colour);
+  t->SetAlignment(align);
+  t->SetRaycastTarget(false);
+  return t;
+}
+
+// What each HUD button says; its sprite (named after the button) gives the colour and shape.
+struct HudLabel {
+  const char* button;
+  const char* text;
+  int size;
+};
+constexpr HudLabel kHudLabels[] = {
+    {"JumpBtn", "跳", 64},
+    {"AttackBtn", "拍", 64},
+    {"DropBtn", "放下", 44},
+    {"TeleBaseBtn", "回家", 44},
+    {"TeleShopBtn", "商店", 44},
+    {"TeleBaseAdBtn", "回家\n<size=26>看广告</size>", 40},
+    {"CarpetUpBtn", "上升", 40},
+    {"CarpetDownBtn", "下降", 40},
+    {"ReviveYesBtn", "复活 <size=30>(看广告)</size>", 46},
+    {"ReviveNoThanksBtn", "不用了", 42},
+};
+
+// Puts the button's label on it (buttons with no entry stay plain).
+void LabelButton(const std::string& name, Transform* button) {
+  for (const HudLabel& l : kHudLabels)
+    if (name == l.button) UiLabel(name + "Label", button, l.text, l.size);
+}
+
 // A HUD button at `pos` from the anchor corner; its press raises `hook`.
 GameObject* HudButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, Engine::Event<>* hook,
                       std::function<void()> action = nullptr) {
   auto* rt = UiNode(name, parent, anchor, anchor, pos, {150.f, 150.f});
   UiImage(rt, name, true);
+  LabelButton(name, rt->gameObject()->transform());
   auto* button = rt->gameObject()->AddComponent<Engine::UI::Button>();
   if (hook) button->onClick.Add([hook] { hook->Invoke(); });
   if (action) button->onClick.Add(std::move(action));
@@ -786,10 +829,19 @@ PlayerHud BuildPlayerHud(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_Play
   reviveRect->anchorMax = {1.f, 1.f};
   reviveRect->sizeDelta = {0.f, 0.f};
   UiImage(reviveRect, "popup_cover", true);
+  auto* revivePanel = UiNode("RevivePanel", revive->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 30.f}, {760.f, 600.f});
+  UiImage(revivePanel, "panel", false);
+  UiLabel("ReviveTitle", UiNode("ReviveTitleBox", revivePanel->transform(), {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -90.f},
+                                {700.f, 100.f})->transform(),
+          "<color=#FF6B5B>被 Boss 抓住了！</color>", 60);
+  UiLabel("ReviveText", UiNode("ReviveTextBox", revivePanel->transform(), {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -180.f},
+                               {700.f, 70.f})->transform(),
+          "看一段广告就能带着脑腐复活", 36, {0.86f, 0.88f, 0.98f, 1.f});
   auto* popup = revive->AddComponent<MOX_RevivePopup>();
   auto button = [&](const char* name, glm::vec2 pos) {
     auto* rt = UiNode(name, revive->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {300.f, 120.f});
     UiImage(rt, name, true);
+    LabelButton(name, rt->gameObject()->transform());
     return rt->gameObject()->AddComponent<Engine::UI::Button>();
   };
   popup->yesBtn = button("ReviveYesBtn", {0.f, 0.f});
@@ -804,14 +856,47 @@ void BuildHud(MOX_CanvasManager* canvas) {
   screen->SetReferenceResolution({1920.f, 1080.f});
   hud->AddComponent<Engine::UI::EventSystem>();
   Transform* t = hud->transform();
-  GameObject* money = Node("Money", t);
+  // The wallet, top centre: a panel with a coin, the money, and the per-hour earnings under it.
+  // None of it takes touches, so the world behind it stays tappable.
+  auto* moneyRect = UiNode("Money", t, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -80.f}, {560.f, 120.f});
+  GameObject* money = moneyRect->gameObject();
+  UiImage(moneyRect, "panel", false);
+  auto* coin = UiNode("Coin", money->transform(), {0.f, 0.5f}, {0.f, 0.5f}, {70.f, 0.f}, {84.f, 84.f});
+  UiImage(coin, "circle", false)->SetColor({1.f, 0.80f, 0.18f, 1.f});
+  UiLabel("CoinMark", coin->transform(), "$", 52, {0.55f, 0.36f, 0.02f, 1.f});
   auto* moneyUI = money->AddComponent<MOX_MoneyUI>();
-  moneyUI->moneyTMP = Node("MoneyText", money->transform())->AddComponent<Engine::UI::Text>();
-  moneyUI->productOneHourText = Node("PerHourText", money->transform())->AddComponent<Engine::UI::Text>();
+  auto* moneyText = UiNode("MoneyText", money->transform(), {0.f, 0.f}, {1.f, 1.f}, {60.f, 0.f}, {-150.f, 0.f});
+  moneyUI->moneyTMP = moneyText->gameObject()->AddComponent<Engine::UI::Text>();
+  moneyUI->moneyTMP->SetFontSize(64);
+  moneyUI->moneyTMP->SetColor({1.f, 0.92f, 0.45f, 1.f});
+  moneyUI->moneyTMP->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+  moneyUI->moneyTMP->SetRaycastTarget(false);
+  auto* perHour = UiNode("PerHourText", money->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, -40.f}, {700.f, 60.f});
+  moneyUI->productOneHourText = perHour->gameObject()->AddComponent<Engine::UI::Text>();
+  moneyUI->productOneHourText->SetFontSize(36);
+  moneyUI->productOneHourText->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+  moneyUI->productOneHourText->SetRaycastTarget(false);
   canvas->moneyUI = moneyUI;
-  canvas->Loading = Node("Loading", t);
-  canvas->showRWFailGO = Node("RewardFailed", t);
+
+  // The game scene's own loading cover, until the map has been laid out.
+  auto* loading = UiNode("Loading", t, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+  UiImage(loading, "", false)->SetColor({0.11f, 0.09f, 0.20f, 1.f});
+  auto* ring = UiNode("LoadingRing", loading->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 60.f}, {140.f, 140.f});
+  UiImage(ring, "ring", false)->SetColor({1.f, 0.82f, 0.22f, 1.f});
+  UiLabel("LoadingLabel", UiNode("LoadingLabelBox", loading->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -80.f},
+                                 {1200.f, 80.f})->transform(),
+          "正在进入 Headroom…", 48);
+  canvas->Loading = loading->gameObject();
+
+  // The notice that a rewarded ad could not be shown (the canvas manager pops it in and out).
+  auto* failed = UiNode("RewardFailed", t, {0.5f, 0.7f}, {0.5f, 0.7f}, {0.f, 0.f}, {900.f, 140.f});
+  UiImage(failed, "panel", false);
+  UiLabel("RewardFailedText", failed->transform(), "广告暂时无法播放，请稍后再试", 44, {1.f, 0.75f, 0.70f, 1.f});
+  canvas->showRWFailGO = failed->gameObject();
   canvas->showRWFailGO->SetActive(false);
+
+  // A person at the window gets the controls on their first launch.
+  if (GameBoot::PlayerAtWindow()) ControlsCard::ShowOnFirstLaunch();
 }
 
 MOX_DelayEffectInZone* BuildDelayRing() {

@@ -1,16 +1,24 @@
 #include "Scenes/LoadingScene.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Ads/Scripts/AdManager.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Loop.h"
 #include "Engine/Core/Scene.h"
+#include "Engine/Core/Time.h"
+#include "Engine/Services/HouseAdNetwork.h"
+#include "Engine/Services/HouseAdScreen.h"
+#include "Engine/UI/Canvas.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
 #include "LogEvent/Scripts/LogEventManager.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
+#include "ServiceHub.h"
 #include "UI/MOX_LoadingGame.h"
 
 namespace {
@@ -33,6 +41,46 @@ T* AddConfigured(const std::string& name, F&& configure) {
   return c;
 }
 
+// The caption under the bar: how far loading has come, and a tip that changes every few seconds
+// of real time (never from the game's random source: the look must not change a run).
+class LoadingCaption : public Engine::Component {
+ public:
+  Engine::UI::Image* fill = nullptr;
+  Engine::UI::Text* percent = nullptr;
+  Engine::UI::Text* tip = nullptr;
+
+  static const std::vector<std::string>& Tips() {
+    static const std::vector<std::string> tips = {
+        "小贴士：把偷来的脑腐放上基地的格子，它每秒都会为你赚钱",
+        "小贴士：被 Boss 抓住会丢掉手里的脑腐，快跑回家！",
+        "小贴士：幸运方块里可能藏着稀有的脑腐",
+        "小贴士：升级脑腐能让它赚得更多",
+    };
+    return tips;
+  }
+
+ protected:
+  void Update() override {
+    if (percent && fill) percent->SetText(fmt::format("加载中… {}%", static_cast<int>(fill->fillAmount() * 100.f + 0.5f)));
+    if (tip) tip->SetText(Tips()[static_cast<size_t>(Engine::Time::UnscaledTime() / 4.0) % Tips().size()]);
+  }
+};
+
+Engine::UI::Text* Caption(const char* name, Engine::Transform* parent, glm::vec2 anchor, glm::vec2 size,
+                          const std::string& text, int fontSize, const glm::vec4& colour) {
+  auto* go = Engine::GameObject::Create(name, parent);
+  auto* rect = go->AddComponent<Engine::UI::RectTransform>();
+  rect->anchorMin = rect->anchorMax = anchor;
+  rect->sizeDelta = size;
+  auto* t = go->AddComponent<Engine::UI::Text>();
+  t->SetText(text);
+  t->SetFontSize(fontSize);
+  t->SetColor(colour);
+  t->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+  t->SetRaycastTarget(false);
+  return t;
+}
+
 Engine::UI::RectTransform* Stretch(Engine::GameObject* go) {
   auto* rect = go->AddComponent<Engine::UI::RectTransform>();
   rect->anchorMin = {0.f, 0.f};
@@ -52,38 +100,62 @@ void Build(const LoadingSettings& settings) {
                                      [&](RemoteConfigManager& rc) { rc.RemoteData = settings.entries; });
   AddConfigured<LogEventManager>("LogEventManager", [](LogEventManager&) {});
 
-  // The loading screen: a full-screen backdrop, the bar near the bottom and its caption.
+  // The loading screen: a full-screen backdrop with the title, the bar near the bottom, the
+  // percentage over it and a tip under it.
   auto* canvas = Engine::GameObject::Create("Canvas");
   Stretch(canvas);
+  canvas->AddComponent<Engine::UI::Canvas>()->SetReferenceResolution({1920.f, 1080.f});
   auto* screen = Engine::GameObject::Create("LoadingScreen", canvas->transform());
   Stretch(screen);
-  screen->AddComponent<Engine::UI::Image>()->SetColor({0.11f, 0.09f, 0.20f, 1.f});
+  auto* backdrop = screen->AddComponent<Engine::UI::Image>();
+  backdrop->SetColor({0.11f, 0.09f, 0.20f, 1.f});
+  backdrop->SetRaycastTarget(false);
+  // A soft glow behind the title.
+  auto* glow = Engine::GameObject::Create("TitleGlow", screen->transform());
+  auto* glowRect = glow->AddComponent<Engine::UI::RectTransform>();
+  glowRect->anchorMin = glowRect->anchorMax = {0.5f, 0.62f};
+  glowRect->sizeDelta = {900.f, 420.f};
+  auto* glowImage = glow->AddComponent<Engine::UI::Image>();
+  glowImage->SetSprite("circle");
+  glowImage->SetColor({0.42f, 0.30f, 0.78f, 0.35f});
+  glowImage->SetRaycastTarget(false);
+  Caption("Title", screen->transform(), {0.5f, 0.64f}, {1400.f, 200.f}, "Headroom", 150, {1.f, 0.82f, 0.22f, 1.f});
+  Caption("Subtitle", screen->transform(), {0.5f, 0.50f}, {1400.f, 80.f}, "偷取 · 收集 · 升级你的脑腐", 48,
+          {0.86f, 0.88f, 0.98f, 1.f});
 
   auto* back = Engine::GameObject::Create("BarBackground", screen->transform());
   auto* backRect = back->AddComponent<Engine::UI::RectTransform>();
   backRect->anchorMin = backRect->anchorMax = {0.5f, 0.15f};
-  backRect->sizeDelta = {720.f, 40.f};
-  back->AddComponent<Engine::UI::Image>()->SetColor({0.f, 0.f, 0.f, 0.55f});
+  backRect->sizeDelta = {900.f, 48.f};
+  auto* backImage = back->AddComponent<Engine::UI::Image>();
+  backImage->SetSprite("bar");
+  backImage->SetColor({0.f, 0.f, 0.f, 0.55f});
+  backImage->SetRaycastTarget(false);
 
   auto* fillObject = Engine::GameObject::Create("BarFill", back->transform());
-  Stretch(fillObject);
+  auto* fillRect = Stretch(fillObject);
+  fillRect->sizeDelta = {-8.f, -8.f};  // a rim of the background shows round the fill
   auto* fill = fillObject->AddComponent<Engine::UI::Image>();
   fill->SetColor({1.f, 0.82f, 0.22f, 1.f});
   fill->SetType(Engine::UI::Image::Type::Filled);
   fill->SetFillMethod(Engine::UI::Image::FillMethod::Horizontal);
   fill->SetFillOrigin(0);
   fill->SetFillAmount(0.f);
+  fill->SetRaycastTarget(false);
 
-  auto* caption = Engine::GameObject::Create("LoadingText", screen->transform());
-  auto* captionRect = caption->AddComponent<Engine::UI::RectTransform>();
-  captionRect->anchorMin = captionRect->anchorMax = {0.5f, 0.22f};
-  captionRect->sizeDelta = {720.f, 60.f};
-  auto* text = caption->AddComponent<Engine::UI::Text>();
-  text->SetText("Loading...");
-  text->SetFontSize(36);
-  text->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
+  auto* caption = screen->AddComponent<LoadingCaption>();
+  caption->fill = fill;
+  caption->percent = Caption("LoadingText", screen->transform(), {0.5f, 0.22f}, {900.f, 60.f}, "加载中… 0%", 40,
+                             {1.f, 1.f, 1.f, 1.f});
+  caption->tip = Caption("LoadingTip", screen->transform(), {0.5f, 0.08f}, {1600.f, 56.f}, LoadingCaption::Tips()[0],
+                         32, {0.78f, 0.80f, 0.92f, 1.f});
 
   AddConfigured<MOX_LoadingGame>("LoadingGame", [&](MOX_LoadingGame& loading) { loading.fillAmount = fill; });
+
+  // On the desktop the house ads draw their cards over everything, from here on.
+  if (!Engine::Application::IsHeadless())
+    if (auto* house = dynamic_cast<Engine::Ads::HouseAdNetwork*>(ServiceHub::AdNetwork()))
+      Engine::Ads::HouseAdScreen::Install(house);
 }
 
 }  // namespace

@@ -410,6 +410,23 @@ bool HouseAdNetwork::Closable() const {
   return Elapsed() + kTimeSlack >= For(showing_.format).closableAfter;
 }
 
+bool HouseAdNetwork::ShowingFullScreen(Format& format) const {
+  if (!showing_.active || !showing_.displayed || showing_.closing) return false;
+  format = showing_.format;
+  return true;
+}
+
+double HouseAdNetwork::SecondsUntilClosable() const {
+  if (!showing_.active || !showing_.displayed || showing_.closing) return 0;
+  if (showing_.format == Format::Rewarded) return 0;
+  return std::max(0.0, For(showing_.format).closableAfter - Elapsed());
+}
+
+bool HouseAdNetwork::RewardEarned() const {
+  if (!showing_.active || !showing_.displayed || showing_.closing || showing_.format != Format::Rewarded) return false;
+  return Elapsed() + kTimeSlack >= For(Format::Rewarded).showSeconds;
+}
+
 void HouseAdNetwork::Finish(uint64_t showId, bool earned) {
   if (!showing_.active || showing_.id != showId) return;
   const Format f = showing_.format;
@@ -430,7 +447,7 @@ void HouseAdNetwork::UserClose() {
     Log::Infof("Ads: {} cannot be closed yet", FormatName(showing_.format));
     return;
   }
-  const bool earned = Elapsed() + kTimeSlack >= For(showing_.format).showSeconds;
+  const bool earned = RewardEarned();
   showing_.closing = true;
   const uint64_t id = showing_.id;
   Schedule(0, [this, id, earned] { Finish(id, earned); });

@@ -87,6 +87,18 @@ class HouseAdNetwork : public IAdNetwork {
   void UserClose() override;
   void UserClick() override;
 
+  // What the on-screen card needs (all false / 0 while no full-screen ad is displayed).
+  /// True while a full-screen ad is displayed; `format` receives its format.
+  bool ShowingFullScreen(Format& format) const;
+  /// Seconds the displayed full-screen ad has played (real time).
+  double SecondsPlayed() const { return Elapsed(); }
+  /// Seconds until the displayed ad may be closed (0 once UserClose would close it).
+  double SecondsUntilClosable() const;
+  /// True when UserClose() would close the displayed ad now.
+  bool MayClose() const { return Closable(); }
+  /// True when the displayed ad is rewarded and has played through: closing it now grants the reward.
+  bool RewardEarned() const;
+
  private:
   enum class LoadState { None, Loading, Ready, Failed };
   struct Slot {  // one full-screen unit's load
