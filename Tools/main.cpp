@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
   boot.dataDir = o.dataDir;
   boot.remoteConfigUrl = o.remoteConfigUrl;
   boot.ads = o.ads;
+  // A person at the window closes the house ads and sees the controls card; screenshot runs replay unattended.
+  boot.playerAtWindow = !o.headless && !screenshot;
   if (!o.headless) {
     Engine::Desktop::WindowDesc window;
     window.width = o.windowWidth;
