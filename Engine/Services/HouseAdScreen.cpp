@@ -197,7 +197,7 @@ void HouseAdScreen::Build() {
   banner_ = GameObject::Create("AdBanner", t);
   Rect(banner_, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 0.f}, BannerSize(0.f));
   bannerImage_ = Fill(banner_, "button", kHouseBanner, true);
-  Label("Text", banner_->transform(), "<color=#FFD23A>广告</color>  Headroom · 快来收集脑腐！", 26, kWhite);
+  Label("Text", banner_->transform(), "<color=#FFD23A>广告</color>  Headroom 脑腐大收集", 24, kWhite);
   banner_->AddComponent<UI::Button>()->onClick.Add([this] { OnLearnMore(); });
   banner_->SetActive(false);
 
@@ -243,7 +243,10 @@ void HouseAdScreen::RefreshCard() {
   closeImage_->SetColor(mayClose ? kCloseOn : kCloseOff);
 
   const bool earned = network_->RewardEarned();
-  claim_->gameObject()->SetActive(f == Format::Rewarded && earned);
+  const bool claimable = f == Format::Rewarded && earned;
+  claim_->gameObject()->SetActive(claimable);
+  // Alone, "了解更多" sits in the middle; beside the claim it moves aside.
+  learnMore_->gameObject()->GetComponent<RectTransform>()->anchoredPosition.x = claimable ? 230.f : 0.f;
   if (f == Format::Rewarded) {
     const int left = CeilSeconds(network_->CurrentScreen().secondsLeft);
     countdown_->SetText(earned ? std::string("奖励已到手，点击“领取奖励”")
