@@ -24,6 +24,10 @@
 #include "Player/MOX_PlayerAnimationHandle.h"
 #include "Player/MOX_PlayerController.h"
 #include "Scenes/EnemyBuilder.h"
+#include "Scenes/Looks/BrainrotLook.h"
+#include "Scenes/Looks/EffectLook.h"
+#include "Scenes/Looks/FigureLook.h"
+#include "Scenes/Looks/LevelLook.h"
 #include "SupportChange/MOX_ConstName.h"
 #include "UI/Popup/MOX_RevivePopup.h"
 #include "Data/MOX_ListDataBrainrot.h"
@@ -57,6 +61,8 @@
 #include "Event/UI/MOX_MoneyUI.h"
 #include "Scenes/ControlsCard.h"
 #include "Scenes/GameBoot.h"
+#include "Engine/Audio/Synth.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
 #include "GamePlay/MOX_BaseManager.h"
 #include "GamePlay/MOX_BasePutBrainrot.h"
 #include "GamePlay/MOX_DoorLock.h"
@@ -470,12 +476,12 @@ void SetUpPools(MOX_PoolManager* pool, const GameContent& c) {
   int32_t maxId = -1;
   for (const auto& r : c.brainrots.listBrainrot)
     if (r) maxId = std::max(maxId, r->idBrainrot);
-  for (int32_t id = 0; id <= maxId; ++id) pool->modelBrainrots.push_back(Plain(fmt::format("Model_{}", id)));
-  for (int i = 0; i < 6; ++i) pool->effects.push_back(Plain(fmt::format("EffectVariant_{}", i)));
-  for (int i = 0; i < 6; ++i) pool->effectsLuckyBlock.push_back(Plain(fmt::format("EffectLuckyBlock_{}", i)));
-  pool->effectCollect = Plain("EffectCollect");
-  pool->effectLevelUp = Plain("EffectLevelUp");
-  pool->effectSlap = Plain("EffectSlap");
+  for (int32_t id = 0; id <= maxId; ++id) pool->modelBrainrots.push_back(Looks::ModelPrefab(c.brainrots, id));
+  for (int i = 0; i < 6; ++i) pool->effects.push_back(Looks::EffectPrefab(fmt::format("EffectVariant_{}", i), Looks::Effect::VariantSparkle, i));
+  for (int i = 0; i < 6; ++i) pool->effectsLuckyBlock.push_back(Looks::EffectPrefab(fmt::format("EffectLuckyBlock_{}", i), Looks::Effect::LuckyBlock, i));
+  pool->effectCollect = Looks::EffectPrefab("EffectCollect", Looks::Effect::Collect);
+  pool->effectLevelUp = Looks::EffectPrefab("EffectLevelUp", Looks::Effect::LevelUp);
+  pool->effectSlap = Looks::EffectPrefab("EffectSlap", Looks::Effect::Slap);
 }
 
 // ---- the map -----------------------------------------------------------------------------------
@@ -486,8 +492,9 @@ MOX_BaseManager* BuildBase(const Level& L, int index, Transform* world, Engine::
   root->transform()->SetLocalEulerAngles({0.f, L.baseYaw, 0.f});
   Transform* t = root->transform();
   auto* base = root->AddComponent<MOX_BaseManager>();
+  Looks::DressBase(root, L.baseSize, index, index == L.idFactoryPlayer);
   for (const BoxDesc& w : L.baseWalls) {
-    Solid(w, t);
+    Looks::DressPiece(Solid(w, t), Looks::Piece::BaseWall, w.size);
     AddObstacle(nav, t->TransformPoint(w.center), w.size);
   }
   base->posTeleToBase = Node("TeleportIn", t, L.teleportIn)->transform();
@@ -498,15 +505,18 @@ MOX_BaseManager* BuildBase(const Level& L, int index, Transform* world, Engine::
   for (size_t i = 0; i < L.slots.size(); ++i) {
     GameObject* s = Node(fmt::format("Slot{}", i), t, L.slots[i].pos);
     AddBox(s, {3.f, 2.f, 3.f}, true)->SetCenter({0.f, 1.f, 0.f});
+    Looks::DressPiece(s, Looks::Piece::Slot, {2.6f, 2.f, 2.6f}, {0.f, 1.f, 0.f});
     auto* slot = s->AddComponent<MOX_BasePutBrainrot>();
     Transform* st = s->transform();
     slot->posSpawnBrainrot = Node("Spawn", st)->transform();
     slot->modelLock = Node("Lock", st);
+    Looks::DressPiece(slot->modelLock, Looks::Piece::SlotLock, glm::vec3(1.f));
     slot->iconAd = Node("AdIcon", slot->modelLock->transform(), {0.f, 2.f, 0.f});
     slot->RotateObj = Node("Rotate", slot->modelLock->transform(), {0.f, 1.f, 0.f});
     slot->unlockInteractive = Sign("Unlock", slot->modelLock->transform(), {0.f, 1.5f, 0.f}, L.signLayer);
     GameObject* coin = Node(fmt::format("CoinZone{}", i), t, L.slots[i].coin);
     AddBox(coin, {1.6f, 2.f, 1.6f}, true)->SetCenter({0.f, 1.f, 0.f});
+    Looks::DressPiece(coin, Looks::Piece::CoinPad, {1.4f, 2.f, 1.4f}, {0.f, 1.f, 0.f});
     auto* coinZone = coin->AddComponent<MOX_CollectCoinZone>();
     coinZone->basePutBrainrot = slot;
     coinZone->profitText = Label("Profit", coin->transform(), {0.f, 1.5f, 0.f});
@@ -516,6 +526,7 @@ MOX_BaseManager* BuildBase(const Level& L, int index, Transform* world, Engine::
     base->listBasePutBrainrotLock.push_back(slot);
   }
   GameObject* all = TriggerBox("CollectAll", L.collectAll, t);
+  Looks::DressPiece(all, Looks::Piece::CollectAll, L.collectAll.size);
   auto* allZone = all->AddComponent<MOX_CollectAllCoinZone>();
   allZone->text = Label("Sign", all->transform(), {0.f, 1.5f, 0.f});
   base->objectsTurnOffIsBot.push_back(all);
@@ -525,8 +536,9 @@ MOX_BaseManager* BuildBase(const Level& L, int index, Transform* world, Engine::
 MOX_MiniHeadRoom* BuildRoom(const Level& L, int index, Transform* world, Engine::NavMeshGeometry& nav) {
   GameObject* root = Node(fmt::format("Room{}", index), world, L.rooms[index]);
   Transform* t = root->transform();
+  Looks::DressRoom(root, L.roomSize);
   for (const BoxDesc& w : L.roomWalls) {
-    Solid(w, t);
+    Looks::DressPiece(Solid(w, t), Looks::Piece::RoomWall, w.size);
     AddObstacle(nav, t->TransformPoint(w.center), w.size);
   }
   auto* room = root->AddComponent<MOX_MiniHeadRoom>();
@@ -608,6 +620,9 @@ MOX_PlayerProcessing* BuildPlayer(const Level& L, MOX_GameManager* gm, MOX_Canva
 
   auto* animator = body->AddComponent<Engine::Animator>();
   animator->SetController(PlayerAnimation());
+  Looks::FigureStyle figure = Looks::PlayerStyle();
+  figure.layer = EnemyBuilder::kPlayerLayer;
+  Looks::BuildFigure(pivot->transform(), figure, animator);
   auto* animHandle = body->AddComponent<MOX_PlayerAnimationHandle>();
   animHandle->playerAnims = {animator};
   animHandle->_playerAnim = animator;
@@ -669,6 +684,7 @@ MOX_PlayerProcessing* BuildPlayer(const Level& L, MOX_GameManager* gm, MOX_Canva
   player->posHand = Node("Hand", pivot->transform(), {0.f, 1.2f, 0.6f})->transform();
   player->playerTrans = body->transform();
   player->effectDeath = Node("EffectDeath", body->transform(), {0.f, 1.f, 0.f});
+  Looks::AddEffect(player->effectDeath, Looks::Effect::Death);
   player->effectDeath->SetActive(false);
   player->arrowTut = Node("GuideLine", nullptr);
   player->arrowTut->SetActive(false);
@@ -922,10 +938,11 @@ void BuildMap(const GameContent& c, MOX_MapController* map, MOX_PlayerProcessing
   Engine::NavMeshGeometry nav;
   GameObject* world = GameObject::Create("World");
   Transform* wt = world->transform();
-  Solid(L.ground, wt);
+  Looks::DressPiece(Solid(L.ground, wt), Looks::Piece::Ground, L.ground.size);
+  Looks::BuildHeadBackdrop(wt, L.ground.center, L.ground.size);
   AddWalkable(nav, L.ground.center, L.ground.size);
   for (const BoxDesc& w : L.walls) {
-    Solid(w, wt);
+    Looks::DressPiece(Solid(w, wt), Looks::Piece::Wall, w.size);
     AddObstacle(nav, w.center, w.size);
   }
 
@@ -935,6 +952,7 @@ void BuildMap(const GameContent& c, MOX_MapController* map, MOX_PlayerProcessing
   map->listArea = L.areas;
   GameObject* road = Node(L.road.name.empty() ? "Road" : L.road.name, wt, L.road.center);
   EnemyBuilder::ShapeSurface(road, L.road.size);
+  Looks::DressPiece(road, Looks::Piece::Road, glm::vec3(1.f));  // the road's scale is its size
   map->renderRoad = road;
   // One bot per base but the player's.
   if (!L.bases.empty()) EnemyBuilder::BuildBaseBots(map, pool, static_cast<int>(L.bases.size()) - 1);
@@ -943,7 +961,9 @@ void BuildMap(const GameContent& c, MOX_MapController* map, MOX_PlayerProcessing
   for (size_t k = 0; k < L.entrances.size(); ++k) {
     GameObject* entrance = Solid({fmt::format("HeadEntrance{}", k), L.entrances[k].center, L.entrances[k].size}, wt);
     map->enterHeads.push_back(entrance);
+    Looks::DressPiece(entrance, Looks::Piece::Entrance, L.entrances[k].size);
     GameObject* lock = TriggerBox(fmt::format("MiniZoneLock{}", k), L.locks[k], wt);
+    Looks::DressPiece(lock, Looks::Piece::MiniZoneLock, L.locks[k].size);
     auto* unlock = lock->AddComponent<MOX_UnlockMiniZone>();
     unlock->lockObject = entrance;
     map->unlockMiniZones.push_back(unlock);
@@ -952,6 +972,7 @@ void BuildMap(const GameContent& c, MOX_MapController* map, MOX_PlayerProcessing
   for (size_t i = 0; i < L.safeLines.size(); ++i) {
     const SafeLineDesc& s = L.safeLines[i];
     GameObject* line = TriggerBox(s.box.name.empty() ? fmt::format("SafeLine{}", i) : s.box.name, s.box, wt);
+    Looks::DressPiece(line, Looks::Piece::SafeLine, s.box.size);
     auto* safe = line->AddComponent<MOX_LineSafeZone>();
     safe->safeIsPositive = s.safeIsPositive;
     safe->player = player;
@@ -963,6 +984,7 @@ void BuildMap(const GameContent& c, MOX_MapController* map, MOX_PlayerProcessing
   for (size_t i = 0; i < L.teleports.size(); ++i) {
     const TeleportDesc& d = L.teleports[i];
     GameObject* g = TriggerBox(d.box.name.empty() ? fmt::format("Teleport{}", i) : d.box.name, d.box, wt);
+    Looks::DressPiece(g, Looks::Piece::Teleport, d.box.size);
     auto* zone = g->AddComponent<MOX_TeleportZone>();
     zone->idZoneGetBrainrot = d.carrier;
     zone->isChangeRotate = d.changeRotate;
@@ -981,25 +1003,31 @@ void BuildMap(const GameContent& c, MOX_MapController* map, MOX_PlayerProcessing
 
   auto* gear = TriggerBox(L.gearShop.name, L.gearShop, wt)->AddComponent<MOX_GearShopZone>();
   gear->gearPopup = AddOn<MOX_GearShopController>("GearShopPopup");
+  Looks::DressPiece(gear->gameObject(), Looks::Piece::GearShop, L.gearShop.size);
   auto* sell = TriggerBox(L.sell.name, L.sell, wt)->AddComponent<MOX_SellBrainrotZone>();
   sell->sellPopup = AddOn<MOX_SellBrainrotController>("SellPopup");
+  Looks::DressPiece(sell->gameObject(), Looks::Piece::Sell, L.sell.size);
   auto* speed = TriggerBox(L.speed.name, L.speed, wt)->AddComponent<MOX_UpSpeedZOne>();
   speed->upSpeedPopup = AddOn<MOX_UpSpeedPopup>("UpSpeedPopup");
+  Looks::DressPiece(speed->gameObject(), Looks::Piece::Speed, L.speed.size);
 
   for (size_t i = 0; i < L.luckyBlocks.size(); ++i) {
     GameObject* g = TriggerBox(fmt::format("LuckyBlockStand{}", i), L.luckyBlocks[i], wt);
+    Looks::DressPiece(g, Looks::Piece::LuckyStand, L.luckyBlocks[i].size);
     map->luckyBlockZones.push_back(g->AddComponent<MOX_LuckyBlockZone>());
   }
   for (size_t i = 0; i < L.spawnCircles.size(); ++i) {
     GameObject* g = Node(fmt::format("SpawnCircle{}", i), wt, L.spawnCircles[i].center);
     auto* s = g->AddComponent<Engine::SphereCollider>();
     s->SetRadius(L.spawnCircles[i].radius);
+    Looks::DressCircle(g, Looks::Piece::SpawnCircle, L.spawnCircles[i].radius, L.spawnCircles[i].center.y);
     s->SetIsTrigger(true);
     map->randomBrainrotZones.push_back(g->AddComponent<MOX_RandomBrainrotZone>());
   }
   GameObject* coil = Node("CoilGift", wt, L.coilGift.center);
   auto* coilVolume = coil->AddComponent<Engine::SphereCollider>();
   coilVolume->SetRadius(L.coilGift.radius);
+  Looks::DressCircle(coil, Looks::Piece::CoilGift, L.coilGift.radius, L.coilGift.center.y);
   coilVolume->SetIsTrigger(true);
   coil->AddComponent<MOX_RandomCoilZone>();
 
@@ -1030,6 +1058,16 @@ void Build(const GameContent& c) {
   input->layerItem = 1u << c.level.signLayer;
 
   MOX_PlayerProcessing* player = BuildPlayer(c.level, gm, canvas);
+  // Sound: every synthesised clip, two one-shot sources on the effects group, the looping music.
+  auto* audio = AddOn<MOX_AudioManagerGame>("AudioManagerGame");
+  for (const std::string& name : Engine::Synth::Names()) audio->commonAudio.push_back(Engine::Synth::Clip(name));
+  audio->gameObject()->AddComponent<Engine::AudioSource>()->outputAudioMixerGroup = Engine::Audio::GameMixer()->FindGroup("SFX");
+  audio->AudioSource = audio->gameObject()->AddComponent<Engine::AudioSource>();
+  audio->AudioSource->outputAudioMixerGroup = Engine::Audio::GameMixer()->FindGroup("SFX");
+  audio->_playerMoveController = gm->playerThirdPersonController;
+  gm->backgroundMusic = AddOn<Engine::AudioSource>("BackgroundMusic");
+  gm->backgroundMusic->loop = true;
+  gm->backgroundMusic->outputAudioMixerGroup = Engine::Audio::GameMixer()->FindGroup("Music");
   BuildPlayerHud(canvas, GameObject::Find("Canvas")->transform(), player);
   auto* map = AddOn<MOX_MapController>("MapController");
   map->dataBrainrot = c.brainrotText;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Ads/Scripts/AdManager.h"
+#include "Engine/Audio/Audio.h"
+#include "Engine/Audio/Synth.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Core/Loop.h"
@@ -19,6 +21,7 @@
 #include "LogEvent/Scripts/LogEventManager.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
 #include "ServiceHub.h"
+#include "Sound/Script/SoundManager.h"
 #include "UI/MOX_LoadingGame.h"
 
 namespace {
@@ -99,6 +102,10 @@ void Build(const LoadingSettings& settings) {
   AddConfigured<RemoteConfigManager>("RemoteConfigManager",
                                      [&](RemoteConfigManager& rc) { rc.RemoteData = settings.entries; });
   AddConfigured<LogEventManager>("LogEventManager", [](LogEventManager&) {});
+  AddConfigured<SoundManager>("SoundManager", [](SoundManager& sound) {
+    sound.mainMix = Engine::Audio::GameMixer();
+    sound.sfxClips = {Engine::Synth::Clip("popupscreen")};
+  });
 
   // The loading screen: a full-screen backdrop with the title, the bar near the bottom, the
   // percentage over it and a tip under it.

@@ -149,8 +149,8 @@ void PutDown(Buffer& b) {
 void Boss(Buffer& b) {
   const std::vector<double> horn{1.0, 0.5, 0.33, 0.25, 0.2, 0.16};
   auto hornEnv = [&horn](Buffer& buf, double hz, double amp) {
-    Tone(buf, 0.0, 1.0, [hz](double t) { return hz * (t < 0.08 ? 0.94 + 0.06 * t / 0.08 : 1.0); }, horn, amp, 0.08,
-         0.9, 5.0, 0.008);
+    Tone(buf, 0.0, 0.8, [hz](double t) { return hz * (t < 0.08 ? 0.94 + 0.06 * t / 0.08 : 1.0); }, horn, amp, 0.08,
+         0.7, 5.0, 0.008);
   };
   hornEnv(b, 98.0, 1.0);
   hornEnv(b, 146.8, 0.6);
@@ -166,11 +166,6 @@ void Hit(Buffer& b) {
   Noise n(0x00F1u);
   Tone(b, 0.0, 0.32, Sweep(270, 140, 0.3), {0.5, 1.0, 0.8, 0.45, 0.2}, 1.0, 0.012, 0.12);
   Burst(b, n, 0.0, 0.12, 2500, 300, 0.35, 0.003, 0.04);
-}
-
-void Lose(Buffer& b) {
-  const int notes[] = {67, 64, 60};
-  for (int i = 0; i < 3; ++i) Note(b, 0.22 * i, i == 2 ? 0.45 : 0.24, Midi(notes[i]), kWarm, 1.0, 0.01, 0.25);
 }
 
 void Jump(Buffer& b) {
@@ -226,10 +221,9 @@ const std::vector<std::pair<std::string, Recipe>>& Recipes() {
       {"SFX_Buying", {0.45, 0.8, Buying}},
       {"SFX_Sell_Buy", {0.55, 0.8, SellBuy}},
       {"SFX_PutDown", {0.3, 0.85, PutDown}},
-      {"SFX_Boss", {1.0, 0.8, Boss}},
+      {"SFX_Boss", {0.8, 0.8, Boss}},
       {"SFX_Hit_Sound", {0.18, 0.85, HitSound}},
       {"SFX_Hit", {0.32, 0.8, Hit}},
-      {"SFX_Lose", {0.9, 0.8, Lose}},
       {"jump", {0.28, 0.7, Jump}},
       {"JumpDown", {0.22, 0.8, JumpDown}},
       {"popupscreen", {0.09, 0.7, Popup}},
@@ -254,22 +248,26 @@ const std::vector<std::string>& Names() {
   return names;
 }
 
-AudioClipPtr Clip(const std::string& name) {
-  static std::map<std::string, AudioClipPtr> made;
-  if (auto it = made.find(name); it != made.end()) return it->second;
+AudioClipPtr Make(const std::string& name) {
   for (const auto& [n, r] : Recipes()) {
     if (n != name) continue;
     const Recipe recipe = r;
-    auto clip = std::make_shared<AudioClip>(n, recipe.seconds, kSampleRate, [recipe](int rate, int count) {
+    return std::make_shared<AudioClip>(n, recipe.seconds, kSampleRate, [recipe](int rate, int count) {
       Buffer b(rate, count);
       recipe.make(b);
       return Finish(b, recipe.peak);
     });
-    made.emplace(name, clip);
-    return clip;
   }
   Log::Errorf("synth: no sound named \"{}\"", name);
   return nullptr;
+}
+
+AudioClipPtr Clip(const std::string& name) {
+  static std::map<std::string, AudioClipPtr> made;
+  if (auto it = made.find(name); it != made.end()) return it->second;
+  AudioClipPtr clip = Make(name);
+  if (clip) made.emplace(name, clip);
+  return clip;
 }
 
 }  // namespace Engine::Synth

@@ -18,6 +18,8 @@
 #include "UI/Item/MOX_ItemInventory.h"
 #include "UI/MOX_InventoryItemController.h"
 #include "UI/Tutorials/MOX_TutorialManager.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
+#include "SupportChange/MOX_ConstName.h"
 
 namespace {
 constexpr int kEntryZoneDelay = 16;
@@ -98,7 +100,7 @@ void MOX_BasePutBrainrot::ActionSetBrainrot(const BrainrotPtr& dataIn, bool isFi
     brainrot->SetupBrainrot(data, true, nullptr, this, nullptr);
     if (baseManager && !isFirstInit) baseManager->AddBrainrotHave(data, idxInBaseManager);
   }
-  // The put-down sound ("SFX_PutDown") plays here once the game has its audio player.
+  if (!isFirstInit) MOX_AudioManagerGame::Play(MOX_ConstName::SFX_PutDown);
 }
 
 void MOX_BasePutBrainrot::SetAnotherBrainrot(const BrainrotPtr& brainrotData) {
@@ -123,7 +125,6 @@ void MOX_BasePutBrainrot::ShowAdAndUnlock() {
       MOX_BasePutBrainrot* slot = self.Get();
       if (!ok || !slot || slot->isUnlock) return;
       slot->Unlock();
-      // The game's audio is reset here once it has its audio player.
       if (slot->baseManager) slot->baseManager->LogUnlockByAd(slot->idxInBaseManager);
     });
     return;

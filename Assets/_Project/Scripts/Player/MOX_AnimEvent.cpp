@@ -5,6 +5,7 @@
 #include "Player/MOX_HandAttack.h"
 #include "Player/MOX_PlayerAnimationHandle.h"
 #include "Player/MOX_PlayerMoveController.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
 
 void MOX_AnimEvent::RegisterHandlers() {
   Engine::AnimationEvents::Register<MOX_AnimEvent>("StartAttack", &MOX_AnimEvent::StartAttack);
@@ -20,6 +21,7 @@ void MOX_AnimEvent::Awake() {
 }
 
 void MOX_AnimEvent::AudioAttack() {
+  if (isPlayer) MOX_AudioManagerGame::Play("jump");
   if (effect) effect->SetActive(true);
 }
 

@@ -3,6 +3,8 @@
 #include "Engine/Physics/Collider.h"
 #include "GamePlay/MOX_PoolManager.h"
 #include "Player/MOX_CharacterController.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
+#include "SupportChange/MOX_ConstName.h"
 
 namespace {
 glm::vec3 NormalisedOrZero(const glm::vec3& v) {
@@ -34,6 +36,7 @@ void MOX_HandAttack::OnTriggerEnter(Engine::Collider* other) {
   d.y = kLift;
   dir = d;
   target->BeSlap(d, pow);
+  if (isPlayer) MOX_AudioManagerGame::Play(MOX_ConstName::SFX_Hit_Sound);
   if (isPlayer && MOX_PoolManager::Ins)
     MOX_PoolManager::Ins->SpawnEffSlap(ClosestPoint(other->bounds(), transform()->position()));
 }

@@ -11,6 +11,7 @@
 #include "Engine/Physics/Physics.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Tween/Tween.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
 #include "GamePlay/MOX_GameManager.h"
 #include "Player/MOX_Attack.h"
 #include "Player/MOX_PlayerAnimationHandle.h"
@@ -43,6 +44,7 @@ void MOX_PlayerMoveController::Start() {
   if (playerController) playerController->SetActionClimb([this](bool status, float agle) { SetClamb(status, agle); });
   GetMoveSpeedAddMulti();
   isSlowMode = MOX_SavePref::GetSlowMode();
+  if (MOX_AudioManagerGame* audio = MOX_AudioManagerGame::Existing()) runSfx = audio->RunSfx();
 }
 
 void MOX_PlayerMoveController::GetMoveSpeedAddMulti() {
@@ -60,7 +62,7 @@ float MOX_PlayerMoveController::MoveSpeed() const {
 }
 
 bool MOX_PlayerMoveController::IsGroundedEngine() const {
-  return characterController && characterController->isGrounded();
+  return Landing(characterController && characterController->isGrounded());
 }
 
 glm::vec3 MOX_PlayerMoveController::FootPoint() const {
@@ -72,7 +74,7 @@ glm::vec3 MOX_PlayerMoveController::FootPoint() const {
 bool MOX_PlayerMoveController::CheckGroundOverlap() {
   for (Engine::Collider* c : Engine::Physics::OverlapSphere(FootPoint(), rangeGround, groundLayer,
                                                             Engine::QueryTriggerInteraction::Ignore)) {
-    if (c != characterController) return true;
+    if (c != characterController) return Landing(true);
   }
   return false;
 }
@@ -82,7 +84,12 @@ bool MOX_PlayerMoveController::CheckGroundRay(int32_t mask) {
   Engine::RaycastHit hit;
   const bool found = Engine::Physics::Raycast(FootPoint() + glm::vec3(0.f, kGroundRayLift, 0.f), down, hit,
                                               kGroundRayLength, mask, Engine::QueryTriggerInteraction::Ignore);
-  return found;
+  return Landing(found);
+}
+
+bool MOX_PlayerMoveController::Landing(bool groundFound) const {
+  if (groundFound && isJumpDown) MOX_AudioManagerGame::Play("JumpDown", 0.5f);
+  return groundFound;
 }
 
 void MOX_PlayerMoveController::SetJumping(bool value) {
@@ -234,6 +241,7 @@ void MOX_PlayerMoveController::Jump() {
   isJumpDown = false;
   isOnGround = true;
   gravity = jumpForce;
+  MOX_AudioManagerGame::Play("jump");
 }
 
 void MOX_PlayerMoveController::SetValueClambUp(bool status) {
@@ -301,11 +309,12 @@ void MOX_PlayerMoveController::RunAudio() {
   if (isClimb) {
     if (listClipsClamb.empty()) return;
     // The clip is drawn here so a run draws the same numbers with or without a sound device.
-    (void)Engine::Random::Range(0, static_cast<int32_t>(listClipsClamb.size()));
+    MOX_AudioManagerGame::Play(listClipsClamb[Engine::Random::Range(0, static_cast<int32_t>(listClipsClamb.size()))]);
     return;
   }
   if (listClipsWalk.empty()) return;
   countWalk = (countWalk + 1) % static_cast<int32_t>(listClipsWalk.size());
+  MOX_AudioManagerGame::Play(listClipsWalk[countWalk]);
 }
 
 void MOX_PlayerMoveController::Teleport(glm::vec3 pos) { transform()->SetPosition(pos); }
@@ -321,6 +330,7 @@ void MOX_PlayerMoveController::BeSlap(glm::vec3 dir, float pow) {
   if (isSlaped) return;
   if (playerController && playerController->isHaveShield) return;
   if (playerProcessing && playerProcessing->isGet) playerProcessing->CancleGetBrainrot(true);
+  MOX_AudioManagerGame::Play(MOX_ConstName::SFX_Hit);
   StartCoroutine(IeBeSlap(dir, pow));
 }
 

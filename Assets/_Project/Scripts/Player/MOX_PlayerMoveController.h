@@ -149,6 +149,8 @@ class MOX_PlayerMoveController : public MOX_BaseCharacterMoveController {
   bool CheckGroundOverlap();
   /// The ray ground check against `mask`.
   bool CheckGroundRay(int32_t mask);
+  /// Passes a ground check's answer on, playing the landing sound when it finds ground while falling.
+  bool Landing(bool groundFound) const;
 
  protected:
   void Start() override;

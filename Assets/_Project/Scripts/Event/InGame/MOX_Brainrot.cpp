@@ -32,6 +32,7 @@
 #include "UI/MOX_CanvasManager.h"
 #include "UI/MOX_InventoryItemController.h"
 #include "UI/Tutorials/MOX_TutorialManager.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
 
 namespace {
 
@@ -460,7 +461,10 @@ void MOX_Brainrot::ActionPickBrainrot() {
   StopHueCycle();
   Show(interactMiniZoneGroup, false);
   inventory->SetInteractBrainrotItem(false);
-  if (boss) boss->SetTarget(player->transform());
+  if (boss) {
+    boss->SetTarget(player->transform());
+    MOX_AudioManagerGame::Play(MOX_ConstName::SFX_Boss);
+  }
 }
 
 void MOX_Brainrot::PickFromSlot() {
@@ -513,6 +517,7 @@ void MOX_Brainrot::ActionUpgradeBrainrot(bool isAd) {
   Productivity(brainrotData->ProductivityCur());
   UpgradePrice(brainrotData->UpgradePriceCur());
   if (MOX_PoolManager::Ins) MOX_PoolManager::Ins->SpawnEffLevelUp(transform()->position());
+  MOX_AudioManagerGame::Play(MOX_ConstName::SFX_LevelUp);
   if (basePut) {
     basePut->SetDataLevelup(brainrotData);
     basePut->SetProductivity(productivity);

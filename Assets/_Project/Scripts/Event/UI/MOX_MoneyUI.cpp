@@ -6,6 +6,7 @@
 #include "Event/EventRegister.h"
 #include "SupportChange/MOX_ConstName.h"
 #include "SupportChange/MOX_SavePref.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
 
 void MOX_MoneyUI::Start() {
   EventRegister::RZEventStartListening<MOX_UIEvent>(this);
@@ -24,7 +25,7 @@ void MOX_MoneyUI::OnRZEvent(const MOX_UIEvent& e) {
   numberMoneyAdd = e.E_MoneyAdd;
   isPlaySound = e.E_isPlaySound;
   if (numberMoneyAdd == 0) return;
-  // The money sound ("SFX_Sell_Buy") plays here once the game has its audio player.
+  if (isPlaySound) MOX_AudioManagerGame::Play(MOX_ConstName::SFX_Sell_Buy);
   // A wallet at the 64-bit edge stays at the edge instead of overflowing.
   int64_t sum = 0;
   if (__builtin_add_overflow(moneyCur, numberMoneyAdd, &sum))

@@ -16,6 +16,7 @@
 #include "LogEvent/Scripts/LogEventManager.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
 #include "ServiceHub.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
 
 using Engine::Ads::AdError;
 using Engine::Ads::AdInfo;
@@ -371,7 +372,8 @@ void AdManager::BindNetworkEvents() {
     triggerCompleteMethod = false;
     LoadRewarded();
     auto done = std::exchange(OnCompleteMethod, nullptr);
-    if (done) NextFrame([done] { done(true); });
+    // After a granted video the game's audio is brought back (the feature's success path).
+    if (done) NextFrame([done] { done(true); MOX_AudioManagerGame::ResetIfPresent(); });
     ++numRewardShowed;
     Prefs().SetInt(kKeyNumRewardShowed, numRewardShowed);
     if (auto* log = LogEventManager::Ins) log->OnRewardedVideoNumReach(numRewardShowed, curRewardedLocation, PlayerLevel());
@@ -418,7 +420,7 @@ void AdManager::BindNetworkEvents() {
   bind(fi.hidden, [this](std::string, AdInfo) {
     if (isAutoLoadFull) LoadFull();
     auto done = std::exchange(OnFullClosed, nullptr);
-    if (done) NextFrame([done] { done(true); });
+    if (done) NextFrame([done] { done(true); MOX_AudioManagerGame::ResetIfPresent(); });
     ++numInterShowed;
     Prefs().SetInt(kKeyNumInterShowed, numInterShowed);
     if (auto* log = LogEventManager::Ins) log->OnInterstitialNumReach(numInterShowed, curInterLocation, PlayerLevel());
