@@ -52,6 +52,7 @@ std::string FindFontFile(std::string& why) {
       chinese = FcLangSetHasLang(has, reinterpret_cast<const FcChar8*>("zh-cn")) != FcLangDifferentLang;
     FcPatternDestroy(match);
   }
+  FcFini();  // nothing else here uses fontconfig: give its tables back until the next lookup
   if (file.empty() || !chinese) {
     why = "no font for simplified Chinese found (install fonts-wqy-microhei, or set HEADROOM_FONT to a font file)";
     return "";
@@ -85,16 +86,21 @@ std::u32string DecodeUtf8(std::string_view s) {
       ++i;
       continue;
     }
-    bool ok = i + len <= n;
-    for (int k = 1; ok && k < len; ++k) {
+    int k = 1;
+    for (; k < len && i + k < n; ++k) {
       const auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (c & 0x3F);
+      if ((c & 0xC0) != 0x80) break;
+      cp = (cp << 6) | (c & 0x3F);
     }
-    if (ok && (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (!ok) {
+    if (k < len) {
+      // Cut short (by the end or a byte that does not continue it): one U+FFFD for the part seen.
       out.push_back(0xFFFD);
-      ++i;  // resynchronise on the next byte
+      i += k;
+      continue;
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out.push_back(0xFFFD);
+      ++i;  // an overlong form, a surrogate or beyond U+10FFFF: its other bytes count on their own
       continue;
     }
     out.push_back(cp);
@@ -303,7 +309,7 @@ Font::~Font() { Close(); }
 
 bool Font::Open(const std::string& path, std::string& why) {
   Close();
-  if (!TTF_WasInit() && TTF_Init() != 0) {
+  if (TTF_Init() != 0) {  // counted: every Open pairs with the TTF_Quit in Close
     why = fmt::format("SDL_ttf did not start: {}", TTF_GetError());
     return false;
   }

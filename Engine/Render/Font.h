@@ -30,8 +30,9 @@ namespace Engine::Render {
 /// for "WenQuanYi Micro Hei" (zh-cn). "" with the reason in `why` when there is none.
 std::string FindFontFile(std::string& why);
 
-/// Decodes UTF-8 into code points; every malformed, overlong, surrogate or out-of-range sequence
-/// becomes one U+FFFD (a stray byte each), and decoding goes on after it.
+/// Decodes UTF-8 into code points, never failing: a sequence cut short becomes one U+FFFD; a
+/// stray byte, or the lead byte of an overlong, surrogate or out-of-range form, becomes one U+FFFD
+/// and decoding goes on with the next byte.
 std::u32string DecodeUtf8(std::string_view text);
 
 /// A square single-channel (8-bit coverage) image with shelf packing.
