@@ -1,0 +1,122 @@
+// Particle bursts: the burst count, the cap, emission by rate, removal at the end of life, size
+// and fade over age, and no draw from the game's random source.
+#include <gtest/gtest.h>
+
+#include "Engine/Core/Random.h"
+#include "Engine/Render/ParticleSystem.h"
+#include "Tests/Core/CoreFixture.h"
+
+namespace {
+
+class ParticleSystemTest : public CoreFixture {
+ protected:
+  Engine::ParticleSystem* Make() {
+    auto* g = Engine::GameObject::Create("Sparkle");
+    g->transform()->SetPosition({1.f, 2.f, 3.f});
+    return g->AddComponent<Engine::ParticleSystem>();
+  }
+};
+
+TEST_F(ParticleSystemTest, BurstThrowsItsCountUpToTheCapFromTheObject) {
+  struct Case {
+    int burst, cap, plays;
+    size_t alive;
+  } cases[] = {{20, 400, 1, 20}, {20, 30, 2, 30}, {0, 400, 1, 0}, {50, 10, 1, 10}};
+  for (const Case& c : cases) {
+    auto* ps = Make();
+    ps->burstCount = c.burst;
+    ps->maxParticles = c.cap;
+    for (int i = 0; i < c.plays; ++i) ps->Play();
+    EXPECT_EQ(ps->particles().size(), c.alive) << "burst " << c.burst << " cap " << c.cap;
+    for (const auto& p : ps->particles()) EXPECT_EQ(p.position, glm::vec3(1.f, 2.f, 3.f));
+    EXPECT_FALSE(ps->isPlaying()) << "a burst-only emitter stops at once";
+  }
+}
+
+TEST_F(ParticleSystemTest, ParticlesFlyInsideTheConeAndDieAtTheEndOfTheirLives) {
+  auto* ps = Make();
+  ps->burstCount = 100;
+  ps->spreadDegrees = 20.f;
+  ps->gravity = 0.f;
+  ps->lifetimeMin = 0.5f;
+  ps->lifetimeMax = 1.f;
+  ps->Play();
+  for (const auto& p : ps->particles()) {
+    const float speed = glm::length(p.velocity);
+    EXPECT_GE(speed, ps->speedMin - 1e-4f);
+    EXPECT_LE(speed, ps->speedMax + 1e-4f);
+    EXPECT_GE(p.velocity.y / speed, std::cos(glm::radians(20.f)) - 1e-4f) << "inside the cone round +Y";
+    EXPECT_GE(p.lifetime, 0.5f);
+    EXPECT_LE(p.lifetime, 1.f);
+  }
+  Frames(24);  // 0.4 s: none has reached its end
+  EXPECT_EQ(ps->particles().size(), 100u);
+  Frames(40);  // 1.07 s
+  EXPECT_TRUE(ps->particles().empty());
+  EXPECT_FALSE(ps->isAlive());
+}
+
+TEST_F(ParticleSystemTest, RateEmitterKeepsEmittingForItsDuration) {
+  auto* ps = Make();
+  ps->burstCount = 0;
+  ps->rate = 30.f;
+  ps->duration = 1.f;
+  ps->lifetimeMin = ps->lifetimeMax = 5.f;
+  Frames(1);
+  ps->Play();
+  EXPECT_TRUE(ps->isPlaying());
+  Frames(30);
+  EXPECT_NEAR(static_cast<double>(ps->particles().size()), 15.0, 1.0);
+  EXPECT_TRUE(ps->isPlaying());
+  Frames(32);  // just past the second
+  EXPECT_NEAR(static_cast<double>(ps->particles().size()), 30.0, 1.0);
+  EXPECT_FALSE(ps->isPlaying());
+  Frames(30);
+  EXPECT_NEAR(static_cast<double>(ps->particles().size()), 30.0, 1.0) << "stopped emitting after its duration";
+}
+
+TEST_F(ParticleSystemTest, SizeShrinksAndColourFadesWithAge) {
+  Engine::ParticleSystem::Particle p;
+  p.size = 1.f;
+  p.lifetime = 2.f;
+  p.color = {1, 1, 1, 1};
+  p.age = 0.f;
+  EXPECT_FLOAT_EQ(Engine::ParticleSystem::SizeOf(p), 1.f);
+  EXPECT_FLOAT_EQ(Engine::ParticleSystem::ColorOf(p).a, 1.f);
+  p.age = 1.f;
+  const float half = Engine::ParticleSystem::SizeOf(p);
+  EXPECT_LT(half, 1.f);
+  EXPECT_GT(half, 0.f);
+  p.age = 2.f;
+  EXPECT_LT(Engine::ParticleSystem::SizeOf(p), half);
+  EXPECT_FLOAT_EQ(Engine::ParticleSystem::ColorOf(p).a, 0.f);
+}
+
+TEST_F(ParticleSystemTest, NeverDrawsFromTheGameRandomSource) {
+  Engine::Random::Seed(1234);
+  const uint64_t expected = Engine::Random::Next();
+  Engine::Random::Seed(1234);
+  auto* ps = Make();
+  ps->rate = 50.f;
+  ps->duration = 0.5f;
+  Frames(1);
+  ps->Play();
+  ps->Emit(10);
+  Frames(40);
+  EXPECT_EQ(Engine::Random::Next(), expected) << "the game's next draw is unchanged";
+}
+
+TEST_F(ParticleSystemTest, EnabledListTracksLiveEmitters) {
+  auto* ps = Make();
+  auto listed = [&] {
+    const auto& v = Engine::ParticleSystem::Enabled();
+    return std::find(v.begin(), v.end(), ps) != v.end();
+  };
+  EXPECT_TRUE(listed());
+  ps->SetEnabled(false);
+  EXPECT_FALSE(listed());
+  ps->SetEnabled(true);
+  EXPECT_TRUE(listed());
+}
+
+}  // namespace
