@@ -192,6 +192,12 @@ bool IsBreakableCjk(char32_t c) {
          (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+/// Punctuation that must not begin a line (it stays with the character before it).
+bool ClosesPhrase(char32_t c) {
+  static constexpr std::u32string_view kClosing = U"，。！？、；：）」』】》〉”’…!?,.;:)]}%";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
+
 }  // namespace
 
 struct Font::Impl {
@@ -433,9 +439,11 @@ TextLayout Font::Layout(const std::vector<UI::TextRun>& runs, const LayoutOption
           lastBreak = SIZE_MAX;
           continue;
         }
-        if (IsBreakableCjk(it.cp) && i > begin) lastBreak = i;  // a line may start before a CJK character
+        // A line may start before a CJK character, unless it closes a phrase.
+        if (IsBreakableCjk(it.cp) && i > begin && !ClosesPhrase(it.cp)) lastBreak = i;
         if (o.wrapWidth > 0.f && x + it.advance > o.wrapWidth && i > begin && it.cp != U' ') {
-          const size_t cut = lastBreak != SIZE_MAX && lastBreak > begin && lastBreak <= i ? lastBreak : i;
+          size_t cut = lastBreak != SIZE_MAX && lastBreak > begin && lastBreak <= i ? lastBreak : i;
+          if (cut == i && ClosesPhrase(it.cp) && i - 1 > begin) --cut;  // take the character before along
           lines.push_back({begin, cut});
           begin = cut;
           while (begin < i && items[begin].cp == U' ') ++begin;  // spaces at a break vanish
@@ -444,7 +452,8 @@ TextLayout Font::Layout(const std::vector<UI::TextRun>& runs, const LayoutOption
           lastBreak = SIZE_MAX;
         }
         x += it.advance;
-        if (it.cp == U' ' || IsBreakableCjk(it.cp)) lastBreak = i + 1;
+        if (it.cp == U' ' || (IsBreakableCjk(it.cp) && !(i + 1 < items.size() && ClosesPhrase(items[i + 1].cp))))
+          lastBreak = i + 1;
       }
       lines.push_back({begin, items.size()});
     }

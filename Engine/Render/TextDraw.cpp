@@ -46,12 +46,13 @@ bool Init(std::string& why) {
   State& s = S();
   if (s.ready) return true;
   if (!UiBatch::Acquire(why)) return false;
-  s.ready = true;
   if (!UiBatch::GetFont()) {
     why = UiBatch::FontError();
     s.fontPath.clear();
-    return false;  // the batch stays acquired: Shutdown releases it
+    UiBatch::Release();  // labels stay off; the canvas pass still draws its shapes
+    return false;
   }
+  s.ready = true;
   s.fontPath = UiBatch::GetFont()->path();
   return true;
 }

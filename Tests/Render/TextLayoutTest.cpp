@@ -129,6 +129,7 @@ TEST_F(TextLayoutTest, WrapsAtSpacesBetweenCjkAndInsideLongWords) {
   } cases[] = {
       {"at spaces", "aaa bbb ccc", widthOf("aaa bbb") + 1.f, {U"aaa bbb ", U"ccc"}},
       {"between Chinese characters", "钱不够钱不够钱", widthOf("钱不够") + 1.f, {U"钱不够", U"钱不够", U"钱"}},
+      {"closing punctuation never starts a line", "钱不够！", widthOf("钱不够") + 1.f, {U"钱不", U"够！"}},
       {"inside a word longer than the line", "abcdefgh", widthOf("abc") + 1.f, {U"abc", U"def", U"gh"}},
       {"no wrapping when it fits", "short", widthOf("short") + 1.f, {U"short"}},
   };
