@@ -21,7 +21,7 @@ namespace {
 
 using UI::RectTransform;
 
-constexpr glm::vec4 kCover{0.02f, 0.02f, 0.05f, 0.88f};
+constexpr glm::vec4 kCover{0.02f, 0.02f, 0.05f, 0.94f};
 constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
 constexpr glm::vec4 kSoft{0.85f, 0.87f, 0.95f, 1.f};
 constexpr glm::vec4 kGold{1.f, 0.82f, 0.22f, 1.f};
@@ -249,7 +249,7 @@ void HouseAdScreen::RefreshCard() {
   learnMore_->gameObject()->GetComponent<RectTransform>()->anchoredPosition.x = claimable ? 230.f : 0.f;
   if (f == Format::Rewarded) {
     const int left = CeilSeconds(network_->CurrentScreen().secondsLeft);
-    countdown_->SetText(earned ? std::string("奖励已到手，点击“领取奖励”")
+    countdown_->SetText(earned ? std::string("奖励已解锁，点击“领取奖励”")
                                : "奖励将在 " + std::to_string(left) + " 秒后发放 · 现在关闭将得不到奖励");
   } else if (mayClose) {
     countdown_->SetText("可以关闭了，点右上角 ×");
