@@ -1,0 +1,62 @@
+#pragma once
+// Starting the program with a window under a virtual X display (Xvfb), for the desktop tests.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace DesktopRun {
+
+inline std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+/// Whether xvfb-run is on the PATH.
+inline bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+inline const char* kNoXvfb = "xvfb-run is not installed: run scripts/setup (it installs xvfb) and try again";
+
+/// The environment and display wrapper every windowed run gets: leaks of the GL driver are not
+/// ours, and sound goes nowhere.
+inline std::string Wrapper() {
+  return "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' ";
+}
+
+struct Result {
+  int exitCode = -1;
+  std::string output;  // standard output and standard error together
+};
+
+/// Runs `headroom args` under Xvfb and waits for it.
+inline Result Windowed(const std::string& args) {
+  Result r;
+  const std::string cmd = Wrapper() + HEADROOM_BINARY + std::string(" ") + args + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+/// Runs `headroom args` without a display wrapper (headless or printing runs).
+inline Result Plain(const std::string& args) {
+  Result r;
+  const std::string cmd = std::string(HEADROOM_BINARY) + " " + args + " 2>/dev/null";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+}  // namespace DesktopRun

@@ -1,0 +1,246 @@
+// Screenshots of the real program in a window under Xvfb, read back and checked for what a player
+// would see: a drawn game scene, text where the wallet is laid out, a loading bar that fills.
+// Where things sit on screen comes from the game's own layout (the same start-up run in this
+// process), never from fixed pixel positions.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "DesktopRun.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Loop.h"
+#include "Engine/Core/MainThread.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/Time.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/RectTransform.h"
+#include "Scenes/GameBoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;  // top row first
+  glm::ivec3 At(int x, int y) const {
+    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+std::optional<Picture> Load(const fs::path& file) {
+  Picture p;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 3);
+  if (!data) return std::nullopt;
+  p.rgb.assign(data, data + size_t(p.width) * size_t(p.height) * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+int Distance(const glm::ivec3& a, const glm::ivec3& b) {
+  return std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z);
+}
+
+// A screen rectangle (pixels, origin bottom-left) as picture rows and columns, clipped.
+struct Box {
+  int x0, y0, x1, y1;  // x1, y1 exclusive; y counted from the top
+};
+Box ToBox(const Engine::UI::ScreenRect& r, const Picture& p) {
+  Box b{int(std::floor(r.min.x)), p.height - int(std::ceil(r.max.y)), int(std::ceil(r.max.x)),
+        p.height - int(std::floor(r.min.y))};
+  b.x0 = std::clamp(b.x0, 0, p.width);
+  b.x1 = std::clamp(b.x1, 0, p.width);
+  b.y0 = std::clamp(b.y0, 0, p.height);
+  b.y1 = std::clamp(b.y1, 0, p.height);
+  return b;
+}
+
+// Colours quantised to 4 bits a channel, with how many pixels have each.
+std::map<int, int> Histogram(const Picture& p, const Box& b) {
+  std::map<int, int> h;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) {
+      const glm::ivec3 c = p.At(x, y);
+      ++h[(c.x >> 4) << 8 | (c.y >> 4) << 4 | (c.z >> 4)];
+    }
+  return h;
+}
+
+glm::ivec3 MostCommon(const Picture& p, const Box& b) {
+  const auto h = Histogram(p, b);
+  const auto top = std::max_element(h.begin(), h.end(), [](auto& a, auto& c) { return a.second < c.second; });
+  const int q = top->first;
+  return {((q >> 8) & 15) * 16 + 8, ((q >> 4) & 15) * 16 + 8, (q & 15) * 16 + 8};
+}
+
+// Where the game lays things out at 1280 x 720, and how the loading bar fills over time: the
+// same start-up as the program's, run headless in this process.
+struct Layout {
+  std::optional<Engine::UI::ScreenRect> wallet;
+  std::optional<Engine::UI::ScreenRect> bar;
+  glm::ivec3 barFill{0};
+  std::vector<std::pair<double, float>> fillAt;  // (game seconds, fill amount) while loading
+  double appOpenAdAt = 1e9;                       // game seconds the app-open ad covered the screen
+  bool gameScene = false;
+};
+
+const Engine::UI::RectTransform* RectOf(const char* name) {
+  Engine::GameObject* go = Engine::GameObject::Find(name);
+  return go ? go->GetComponent<Engine::UI::RectTransform>() : nullptr;
+}
+
+Layout ProbeLayout(const fs::path& dataDir) {
+  Layout out;
+  const int sink = Engine::Log::AddSink([&out](Engine::Log::Level, std::string_view line) {
+    if (line.find("ShowAOA") != std::string_view::npos)
+      out.appOpenAdAt = std::min(out.appOpenAdAt, Engine::Time::GameTime());
+  });
+  Engine::Runtime::Reset();
+  Engine::Random::Seed(1);
+  Engine::Application::SetHeadless(true);
+  Engine::MainThread::SetWaitForBackground(true);
+  GameBoot::Options boot;
+  boot.dataDir = dataDir;
+  if (!GameBoot::Start(boot)) return out;
+  Engine::UI::Image* fill = nullptr;
+  while (Engine::Time::GameTime() < 10.0) {
+    Engine::Loop::Frame(1.0 / 60.0);
+    const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
+    if (scene && scene->buildIndex() == 0) {
+      if (!out.bar) {
+        if (const auto* rt = RectOf("BarBackground")) out.bar = Engine::UI::Canvas::ScreenRectOf(rt);
+        if (Engine::GameObject* go = Engine::GameObject::Find("BarFill")) {
+          fill = go->GetComponent<Engine::UI::Image>();
+          if (fill) out.barFill = glm::ivec3(glm::vec3(fill->color()) * 255.f + 0.5f);
+        }
+      }
+      if (Engine::GameObject::Find("BarFill") && fill) out.fillAt.emplace_back(Engine::Time::GameTime(), fill->fillAmount());
+    } else {
+      fill = nullptr;
+    }
+  }
+  const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
+  out.gameScene = scene && scene->buildIndex() == 1;
+  const Engine::UI::RectTransform* wallet = RectOf("MoneyText");
+  if (!wallet) wallet = RectOf("Money");
+  if (wallet) out.wallet = Engine::UI::Canvas::ScreenRectOf(wallet);
+  GameBoot::Stop();
+  Engine::Runtime::Reset();
+  Engine::Log::RemoveSink(sink);
+  return out;
+}
+
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(DesktopRun::HaveXvfb()) << DesktopRun::kNoXvfb;
+    dir_ = fs::temp_directory_path() / ("headroom-shot-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A screenshot after `seconds` of game in a fresh data folder.
+  std::optional<Picture> Shoot(double seconds, const std::string& name, const std::string& more = "") {
+    const fs::path png = dir_ / (name + ".png");
+    const auto run = DesktopRun::Windowed(fmt::format("--data-dir {} --seed 1 --seconds {} --screenshot {} {}",
+                                                      DesktopRun::Quote((dir_ / ("data-" + name)).string()),
+                                                      seconds, DesktopRun::Quote(png.string()), more));
+    EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+    auto picture = Load(png);
+    EXPECT_TRUE(picture) << "no readable PNG at " << png;
+    if (picture) {
+      EXPECT_EQ(picture->width, 1280);
+      EXPECT_EQ(picture->height, 720);
+    }
+    return picture;
+  }
+  fs::path dir_;
+};
+
+TEST_F(Screenshot, GameSceneIsDrawnWithTheWalletText) {
+  const Layout layout = ProbeLayout(dir_ / "probe");
+  ASSERT_TRUE(layout.gameScene) << "the game scene is not up after 10 s";
+  const auto shot = Shoot(10, "game");
+  ASSERT_TRUE(shot);
+
+  // A drawn scene: many colours, none of them covering almost everything.
+  const Box all{0, 0, shot->width, shot->height};
+  const auto histogram = Histogram(*shot, all);
+  int biggest = 0;
+  for (const auto& [colour, count] : histogram) biggest = std::max(biggest, count);
+  EXPECT_GE(histogram.size(), 64u) << "the frame has only " << histogram.size() << " colours";
+  EXPECT_LT(biggest, shot->width * shot->height * 7 / 10) << "one colour covers most of the frame";
+
+  // Text in the wallet: many pixels clearly apart from the panel's own colour there.
+  ASSERT_TRUE(layout.wallet) << "the wallet has no layout on the HUD";
+  const Box box = ToBox(*layout.wallet, *shot);
+  ASSERT_GT((box.x1 - box.x0) * (box.y1 - box.y0), 100) << "the wallet lies off screen";
+  const glm::ivec3 panel = MostCommon(*shot, box);
+  int textPixels = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x)
+      if (Distance(shot->At(x, y), panel) > 150) ++textPixels;
+  EXPECT_GE(textPixels, 60) << "the wallet at (" << box.x0 << "," << box.y0 << ")-(" << box.x1 << "," << box.y1
+                            << ") shows no text";
+}
+
+TEST_F(Screenshot, LoadingBarFillsOverTime) {
+  const Layout layout = ProbeLayout(dir_ / "probe");
+  ASSERT_TRUE(layout.bar) << "no loading bar in the loading scene";
+  // Two moments of the loading scene where the bar is clearly at different fills, neither full,
+  // both before the app-open ad covers the screen.
+  std::optional<std::pair<double, float>> early, late;
+  for (const auto& s : layout.fillAt) {
+    if (s.first > layout.appOpenAdAt - 0.2) break;
+    if (!early && s.second >= 0.03f && s.second < 0.6f) early = s;
+    if (early && !late && s.second >= early->second + 0.1f && s.second < 0.98f) late = s;
+  }
+  std::string seen;
+  for (const auto& s : layout.fillAt) seen += fmt::format(" {:.2f}:{:.2f}", s.first, s.second);
+  ASSERT_TRUE(early && late) << "the bar never fills in steps the test can see:" << seen;
+  // Nudge the times to the middle of a frame so the program's frame count matches.
+  const auto first = Shoot(early->first - 0.008, "early");
+  const auto second = Shoot(late->first - 0.008, "late");
+  ASSERT_TRUE(first && second);
+
+  auto filledWidth = [&](const Picture& p) {
+    const Box bar = ToBox(*layout.bar, p);
+    const int row = (bar.y0 + bar.y1) / 2;
+    int n = 0;
+    for (int x = bar.x0; x < bar.x1; ++x)
+      if (Distance(p.At(x, row), layout.barFill) < 90) ++n;
+    return n;
+  };
+  const int a = filledWidth(*first);
+  const int b = filledWidth(*second);
+  const int barWidth = int(layout.bar->size().x);
+  EXPECT_GT(a, 0) << "nothing of the bar is filled at " << early->first << " s (fill " << early->second << ")";
+  // At least half the widening the fill amounts call for.
+  EXPECT_GT(b, a + int(barWidth * (late->second - early->second) * 0.5f)) << "the bar is not wider at " << late->first << " s than at " << early->first << " s";
+  EXPECT_LT(b, barWidth) << "the bar is full at " << late->first << " s";
+}
+
+TEST_F(Screenshot, UnwritableFileIsExitOneWithOneLine) {
+  const auto run = DesktopRun::Windowed(fmt::format("--data-dir {} --seconds 1 --screenshot {}",
+                                                    DesktopRun::Quote((dir_ / "data").string()),
+                                                    DesktopRun::Quote((dir_ / "missing" / "x.png").string())));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("headroom: --screenshot: cannot write"), std::string::npos) << run.output;
+}
+
+}  // namespace
