@@ -5,6 +5,14 @@
 // particles, the world texts as camera-facing labels (TextDraw), and then every canvas over the
 // scene in sorting order (CanvasDraw). The camera is Camera::main(); without one only the sky
 // and the canvases are drawn. Nothing here runs headless.
+//
+// Shaders by material name: meshes "Lit" (default), "Unlit", "Rainbow" ("_Speed", "_Scale"),
+// "Celestial" ("_Density", "_Twinkle"); any other name is drawn Lit after one error line. A
+// SpriteRenderer lies flat in its object's local XZ plane (size x along X, size y along Z, facing
+// +Y); a material with "_Arc1"/"_Arc2" (or the shader "Headroom/LoadingRing") draws the ring whose
+// arc from _Arc1 to _Arc2 degrees, measured clockwise seen from above from the direction _Angle,
+// is filled. Sprites "circle"/"disc"/"dot" are discs, "ring" a ring, any other a tinted square.
+// castShadow meshes get a soft dark disc 2 cm over their lowest point.
 #include <cstdint>
 #include <filesystem>
 #include <string>
