@@ -20,6 +20,8 @@ struct CameraCase {
   float fov;
   glm::ivec2 pixels;
 };
+void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
+
 
 class CameraAgreesWithPicking : public CoreFixture, public ::testing::WithParamInterface<CameraCase> {};
 

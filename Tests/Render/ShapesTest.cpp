@@ -19,6 +19,8 @@ struct ShapeCase {
   Shape shape;
   glm::vec3 extent;  // the bounds the vertices must reach, each side of the origin
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ShapeGeometry : public ::testing::TestWithParam<ShapeCase> {};
 
