@@ -23,6 +23,7 @@
 #include "GamePlay/MOX_PoolManager.h"
 #include "Player/MOX_BeSlap.h"
 #include "Player/MOX_HandAttack.h"
+#include "Scenes/Looks/FigureLook.h"
 
 namespace EnemyBuilder {
 namespace {
@@ -136,6 +137,9 @@ GameObject* BotCharacter(const std::string& name, Transform* parent) {
   Transform* t = root->transform();
   auto* animbot = root->AddComponent<MOX_Animbot>();
   animbot->anim = AddAnimator(root, BotAnimation());
+  Looks::FigureStyle look = Looks::BotStyle((parent ? parent->gameObject()->name() : std::string()) + "/" + name);
+  look.layer = kEnemyLayer;
+  Looks::BuildFigure(t, look, animbot->anim);
   animbot->posThief = Node("PosThief", t, {0.f, 2.2f, 0.f})->transform();
   GameObject* hand = Node("Hand", t, {0.4f, 1.2f, 0.5f});
   auto* handCol = hand->AddComponent<Engine::SphereCollider>();
@@ -206,6 +210,7 @@ MOX_Boss* BuildRoomBoss(Transform* room, const BossDesc& d) {
   auto* boss = g->AddComponent<MOX_Boss>();
   boss->agent = agent;
   boss->anim = AddAnimator(g, RoomBossAnimation());
+  Looks::BuildFigure(g->transform(), Looks::BossStyle(), boss->anim);
   boss->col = body;
   boss->posStart = Node("BossPost", room, d.post)->transform();
   boss->posTeleMinizone = Node("BossExit", room, d.exit)->transform();
@@ -262,6 +267,7 @@ MOX_BossWakeUp* BuildSleepingBoss(const SleepingBossDesc& d, const MOX_DataBossW
   boss->dataBoss = data;
   boss->agent = agent;
   boss->anim = AddAnimator(g, SleepingBossAnimation());
+  Looks::BuildFigure(g->transform(), Looks::SleepingBossStyle(), boss->anim);
   boss->targerLayer = Engine::LayerMask::Of(kPlayerLayer);
   boss->obstacleLayer = d.obstacleLayers;
   boss->xLimitSaveZone = d.xLimitSaveZone;
