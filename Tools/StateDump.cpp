@@ -15,6 +15,7 @@
 #include "Event/InGame/MOX_Brainrot.h"
 #include "Event/InGame/MOX_CollectCoinZone.h"
 #include "Event/MOX_DelayEffectInZone.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
 #include "GamePlay/MOX_BaseManager.h"
 #include "GamePlay/MOX_BasePutBrainrot.h"
 #include "GamePlay/MOX_MapController.h"
@@ -340,6 +341,15 @@ Engine::Json::Value Capture() {
   const auto* hud = Engine::FindObjectOfType<MOX_CanvasManager>(true);
   d["popups"] = Engine::Json::Value::object();
   d["popups"]["revive"] = hud && hud->revivePopup && hud->revivePopup->IsOpen();
+
+  const MOX_AudioManagerGame* audio = MOX_AudioManagerGame::Existing();
+  auto& au = d["audio"];
+  au = Engine::Json::Value::object();
+  au["music"] = audio ? audio->RunMusic() : MOX_SavePref::GetMusic() == 1;
+  au["sfx"] = audio ? audio->RunSfx() : MOX_SavePref::GetSfx() == 1;
+  au["played"] = Engine::Json::Value::object();
+  if (audio)
+    for (const auto& [name, count] : audio->playedCount) au["played"][name] = count;
   return d;
 }
 

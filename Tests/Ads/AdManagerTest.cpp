@@ -34,7 +34,9 @@ TEST_F(AdManagerStartTest, ServicesMayStartAsSoonAsTheFirstAppOpenAdLoaded) {
   EXPECT_TRUE(ad->isInitAOA);
 }
 
-TEST_F(AdManagerStartTest, WithoutNetworkOrKeyNothingStartsButTheLoadingScreenIsNotHeld) {
+// Without an SDK there is nothing to wait for: the loading screen is not held, and the
+// configuration and analytics services may start after the usual real second.
+TEST_F(AdManagerStartTest, WithoutNetworkOrKeyNoAdsStartButTheLoadingScreenAndServicesAreNotHeld) {
   struct Case {
     const char* name;
     bool installNetwork;
@@ -51,9 +53,11 @@ TEST_F(AdManagerStartTest, WithoutNetworkOrKeyNothingStartsButTheLoadingScreenIs
     AdsRemoteSetting s = Setting();
     s.IsUseAppOpenAd = true;
     AdManager* ad = Make(s, ids);
-    Frames(90);
+    Frames(30);
+    EXPECT_FALSE(ad->CanInitServices);  // not before the real second
+    Frames(60);
     EXPECT_FALSE(ad->isAdsInited);
-    EXPECT_FALSE(ad->CanInitServices);
+    EXPECT_TRUE(ad->CanInitServices);
     EXPECT_TRUE(ad->showFirstOpen);
     EXPECT_TRUE(ad->showedFirstOpen);
 

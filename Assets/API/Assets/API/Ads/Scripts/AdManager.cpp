@@ -223,9 +223,12 @@ void AdManager::InitAds() {
   if (!net || curIdSetting.SDK_KEY_MEDIATION.empty()) {
     Engine::Log::Infof("AdManager: {}; advertising is off for this run",
                        net ? "no SDK key" : "no advertising network");
-    // No app-open advertisement will ever come: the loading screen must not wait for one.
+    // No app-open advertisement will ever come: the loading screen must not wait for one, and
+    // the configuration and analytics services start on the usual one-second wait instead of
+    // waiting for an SDK that is not there.
     showFirstOpen = true;
     showedFirstOpen = true;
+    StartCoroutine(WaitInitServices());
     return;
   }
   network_ = net;
