@@ -101,9 +101,10 @@ Engine::MeshRenderer* DressRoom(GameObject* room, const glm::vec3& size) {
 
 GameObject* BuildHeadBackdrop(Engine::Transform* world, const glm::vec3& gc, const glm::vec3& gs) {
   const float farZ = gc.z + gs.z * 0.5f;
-  const float w = gs.x * 0.85f;
+  // Far enough back that its eyes look over the rooms from the player's view.
+  const float w = gs.x * 0.6f;
   GameObject* head = GameObject::Create("HeadBackdrop", world);
-  head->transform()->SetLocalPosition({gc.x, 0.f, farZ + w * 0.22f});
+  head->transform()->SetLocalPosition({gc.x, w * 0.09f, farZ + w * 0.55f});
   Engine::Transform* t = head->transform();
   const glm::vec4 skin = Rgb(240, 190, 160), hair = Rgb(90, 60, 40);
   auto part = [t](const char* name, Shape s, glm::vec3 size, glm::vec3 pos, glm::vec4 color) {
@@ -114,18 +115,22 @@ GameObject* BuildHeadBackdrop(Engine::Transform* world, const glm::vec3& gc, con
     d.color = color;
     return Part(name, t, d);
   };
-  const float h = w * 0.55f;
-  part("Face", Shape::Sphere, {w, h * 2.f, w * 0.4f}, {0.f, h * 0.3f, 0.f}, skin);
-  part("Hair", Shape::Sphere, {w * 1.02f, h * 1.1f, w * 0.42f}, {0.f, h * 1.0f, -w * 0.02f}, hair);
+  // A face that fills the sky beyond the far wall, looking back over the map (toward -Z).
+  const float r = w * 0.5f;
+  part("Face", Shape::Sphere, {w, w * 1.15f, w * 0.45f}, {0.f, r * 0.15f, 0.f}, skin);
+  part("Hair", Shape::Sphere, {w * 1.04f, w * 0.7f, w * 0.4f}, {0.f, r * 0.95f, w * 0.06f}, hair);
   for (int side = -1; side <= 1; side += 2) {
     const float s = static_cast<float>(side);
-    part(side < 0 ? "EarL" : "EarR", Shape::Sphere, {w * 0.12f, h * 0.5f, w * 0.1f}, {s * w * 0.5f, h * 0.35f, 0.f}, skin);
-    part(side < 0 ? "EyeL" : "EyeR", Shape::Sphere, {w * 0.14f, w * 0.1f, w * 0.06f}, {s * w * 0.18f, h * 0.75f, -w * 0.19f},
+    part(side < 0 ? "EarL" : "EarR", Shape::Sphere, {w * 0.1f, w * 0.22f, w * 0.08f}, {s * r * 0.98f, r * 0.2f, 0.f}, skin);
+    part(side < 0 ? "EyeL" : "EyeR", Shape::Sphere, {w * 0.15f, w * 0.11f, w * 0.06f}, {s * r * 0.36f, r * 0.45f, -w * 0.2f},
          Rgb(255, 255, 255));
-    part(side < 0 ? "PupilL" : "PupilR", Shape::Sphere, {w * 0.06f, w * 0.06f, w * 0.04f},
-         {s * w * 0.18f, h * 0.74f, -w * 0.215f}, Rgb(30, 30, 40));
+    part(side < 0 ? "PupilL" : "PupilR", Shape::Sphere, {w * 0.065f, w * 0.065f, w * 0.04f},
+         {s * r * 0.36f, r * 0.43f, -w * 0.225f}, Rgb(30, 30, 40));
+    part(side < 0 ? "BrowL" : "BrowR", Shape::Box, {w * 0.14f, w * 0.02f, w * 0.03f}, {s * r * 0.36f, r * 0.62f, -w * 0.2f},
+         hair);
   }
-  part("Nose", Shape::Sphere, {w * 0.09f, w * 0.12f, w * 0.09f}, {0.f, h * 0.5f, -w * 0.2f}, Rgb(230, 165, 135));
+  part("Nose", Shape::Sphere, {w * 0.08f, w * 0.11f, w * 0.1f}, {0.f, r * 0.22f, -w * 0.22f}, Rgb(230, 165, 135));
+  part("Mouth", Shape::Sphere, {w * 0.22f, w * 0.04f, w * 0.05f}, {0.f, r * 0.02f, -w * 0.21f}, Rgb(170, 60, 70));
   return head;
 }
 
