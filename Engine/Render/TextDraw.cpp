@@ -69,6 +69,8 @@ void Shutdown() {
 
 const std::string& FontPath() { return S().fontPath; }
 
+constexpr float kMinLinePixels = 7.f;
+
 std::vector<UI::WorldText*> VisibleWorldTexts() {
   std::vector<UI::WorldText*> out;
   for (UI::WorldText* t : FindObjectsOfType<UI::WorldText>())
@@ -97,7 +99,8 @@ int DrawWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm
       const float pixelsPerWorld = projection[1][1] * static_cast<float>(viewport.y) * 0.5f / depth;
       const float pixelScale = pixelsPerWorld * unit;
       const int bucket = Font::BucketFor(static_cast<float>(t->fontSize()) * pixelScale);
-      if (static_cast<float>(t->fontSize()) * pixelScale < 2.f) continue;  // too small to read
+      // Far labels whose line would be under kMinLinePixels tall are unreadable clutter: skipped.
+      if (static_cast<float>(t->fontSize()) * pixelScale < kMinLinePixels) continue;
       Cached& c = s.cache[KeyOf(t, bucket)];
       if (c.layout.atlasGeneration != font->atlas().generation()) {
         LayoutOptions o;
