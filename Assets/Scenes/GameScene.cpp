@@ -933,6 +933,21 @@ MOX_DelayEffectInZone* BuildDelayRing() {
   return ring;
 }
 
+// The rings go with the player: the third-person one flat round the feet, the first-person one
+// upright a little below the middle of the view.
+void AttachDelayRing(MOX_DelayEffectInZone* ring, Transform* playerBody, Transform* camera) {
+  Transform* third = ring->loadings[0]->transform();
+  third->SetParent(playerBody, false);
+  third->SetLocalPosition({0.f, 0.05f, 0.f});
+  ring->loadingSprites[0]->SetSize({2.4f, 2.4f});
+  if (!camera) return;
+  Transform* first = ring->loadings[1]->transform();
+  first->SetParent(camera, false);
+  first->SetLocalPosition({0.f, -0.35f, 1.5f});
+  first->SetLocalRotation(glm::angleAxis(glm::radians(-90.f), glm::vec3(1.f, 0.f, 0.f)));
+  ring->loadingSprites[1]->SetSize({0.45f, 0.45f});
+}
+
 void BuildMap(const GameContent& c, MOX_MapController* map, MOX_PlayerProcessing* player, MOX_PoolManager* pool) {
   const Level& L = c.level;
   Engine::NavMeshGeometry nav;
@@ -1058,6 +1073,8 @@ void Build(const GameContent& c) {
   input->layerItem = 1u << c.level.signLayer;
 
   MOX_PlayerProcessing* player = BuildPlayer(c.level, gm, canvas);
+  AttachDelayRing(canvas->delayEffectInZone, player->transform(),
+                  Engine::Camera::main() ? Engine::Camera::main()->transform() : nullptr);
   // Sound: every synthesised clip, two one-shot sources on the effects group, the looping music.
   auto* audio = AddOn<MOX_AudioManagerGame>("AudioManagerGame");
   for (const std::string& name : Engine::Synth::Names()) audio->commonAudio.push_back(Engine::Synth::Clip(name));
