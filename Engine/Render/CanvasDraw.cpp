@@ -25,15 +25,9 @@ namespace Engine::Render::CanvasDraw {
 
 namespace {
 
-struct Cached {
-  TextLayout layout;
-  uint64_t lastUsed = 0;
-};
-
 struct State {
   bool ready = false;
-  std::unordered_map<std::string, Cached> cache;
-  uint64_t frame = 0;
+  UiBatch::LayoutCache cache;
   std::vector<UiBatch::Vertex> vertices;
 };
 
@@ -42,7 +36,6 @@ State& S() {
   return s;
 }
 
-constexpr uint64_t kForgetAfterFrames = 300;
 
 GameObject* ParentOf(const GameObject* g) {
   Transform* p = g->transform()->parent();
@@ -142,18 +135,16 @@ bool AppendText(std::vector<UiBatch::Vertex>& out, const Item& item, Font& font,
   const auto* text = static_cast<const UI::Text*>(item.graphic);
   if (text->text().empty() || item.groupAlpha <= 0.f) return false;
   const glm::vec2 box = item.rect.size();
-  Cached& c = s.cache[KeyOf(text, box, item.pixelsPerUnit)];
-  if (c.layout.atlasGeneration != font.atlas().generation()) {
+  const TextLayout& layout = s.cache.Get(KeyOf(text, box, item.pixelsPerUnit), font.atlas().generation(), [&] {
     LayoutOptions o;
     o.box = box;
     o.anchor = text->alignment();
     o.scale = item.pixelsPerUnit;  // layout straight in screen pixels
     o.wrapWidth = box.x > 1.f ? box.x : 0.f;
-    c.layout = font.Layout(text->Runs(), o);
-  }
-  c.lastUsed = s.frame;
+    return font.Layout(text->Runs(), o);
+  });
   const glm::vec2 topLeft{item.rect.min.x, item.rect.max.y};
-  UiBatch::AppendText(out, c.layout, glm::vec4(1.f, 1.f, 1.f, item.groupAlpha), UiBatch::Mode::OutlinedGlyph, 1.f,
+  UiBatch::AppendText(out, layout, glm::vec4(1.f, 1.f, 1.f, item.groupAlpha), UiBatch::Mode::OutlinedGlyph, 1.f,
                       [&](const glm::vec2& l) { return glm::vec3(topLeft.x + l.x, topLeft.y - l.y, 0.f); });
   return true;
 }
@@ -199,7 +190,7 @@ bool Init(std::string& why) {
 void Shutdown() {
   State& s = S();
   if (!s.ready) return;
-  s.cache.clear();
+  s.cache.Clear();
   s.vertices.clear();
   s.ready = false;
   UiBatch::Release();
@@ -208,7 +199,6 @@ void Shutdown() {
 int DrawCanvases(const glm::ivec2& viewport) {
   State& s = S();
   if (!s.ready || viewport.x <= 0 || viewport.y <= 0) return 0;
-  ++s.frame;
   const std::vector<Item> items = Collect();
   Font* font = UiBatch::GetFont();
   int drawn = 0;
@@ -227,8 +217,7 @@ int DrawCanvases(const glm::ivec2& viewport) {
     }
     if (!font || font->atlas().generation() == generation) break;
   }
-  for (auto it = s.cache.begin(); it != s.cache.end();)
-    it = s.frame - it->second.lastUsed > kForgetAfterFrames ? s.cache.erase(it) : std::next(it);
+  s.cache.EndFrame();
   UiBatch::UploadAtlas();
   // The canvas works in screen pixels with the origin bottom-left, like the viewport.
   const glm::vec2 screen = UI::Canvas::ScreenSize();

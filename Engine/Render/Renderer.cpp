@@ -83,8 +83,8 @@ vec3 Shade(vec3 base, vec3 n, float gloss) {
   vec3 ambient = mix(groundLight, skyLight, n.y * 0.5 + 0.5) * 0.62;
   float d = max(dot(n, uSunDir), 0.0);
   vec3 v = normalize(uCamPos - vWorld);
-  float spec = pow(max(dot(reflect(-uSunDir, n), v), 0.0), 24.0) * gloss;
-  return base * (ambient + vec3(1.0, 0.95, 0.86) * d * 0.62) + vec3(spec);
+  float shine = pow(max(dot(reflect(-uSunDir, n), v), 0.0), 24.0) * gloss;
+  return base * (ambient + vec3(1.0, 0.95, 0.86) * d * 0.62) + vec3(shine);
 }
 vec3 Fog(vec3 c) {
   float f = clamp((length(vWorld - uCamPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);

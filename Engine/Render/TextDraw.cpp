@@ -14,16 +14,10 @@ namespace Engine::Render::TextDraw {
 
 namespace {
 
-struct Cached {
-  TextLayout layout;
-  uint64_t lastUsed = 0;
-};
-
 struct State {
   bool ready = false;
   std::string fontPath;
-  std::unordered_map<std::string, Cached> cache;
-  uint64_t frame = 0;
+  UiBatch::LayoutCache cache;
   std::vector<UiBatch::Vertex> vertices;
 };
 
@@ -37,8 +31,6 @@ std::string KeyOf(const UI::WorldText* t, int bucket) {
   return fmt::format("{}|{}|{}|{:.3f},{:.3f},{:.3f},{:.3f}|{}", bucket, t->fontSize(), t->supportRichText() ? 1 : 0, c.r,
                      c.g, c.b, c.a, t->text());
 }
-
-constexpr uint64_t kForgetAfterFrames = 300;
 
 }  // namespace
 
@@ -60,7 +52,7 @@ bool Init(std::string& why) {
 void Shutdown() {
   State& s = S();
   if (!s.ready) return;
-  s.cache.clear();
+  s.cache.Clear();
   s.vertices.clear();
   s.fontPath.clear();
   s.ready = false;
@@ -83,7 +75,6 @@ int DrawWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm
   State& s = S();
   Font* font = UiBatch::GetFont();
   if (!s.ready || !font || viewport.y <= 0) return 0;
-  ++s.frame;
   const std::vector<UI::WorldText*> texts = VisibleWorldTexts();
   int drawn = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -101,26 +92,23 @@ int DrawWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm
       const int bucket = Font::BucketFor(static_cast<float>(t->fontSize()) * pixelScale);
       // Far labels whose line would be under kMinLinePixels tall are unreadable clutter: skipped.
       if (static_cast<float>(t->fontSize()) * pixelScale < kMinLinePixels) continue;
-      Cached& c = s.cache[KeyOf(t, bucket)];
-      if (c.layout.atlasGeneration != font->atlas().generation()) {
+      const TextLayout& layout = s.cache.Get(KeyOf(t, bucket), font->atlas().generation(), [&] {
         LayoutOptions o;
         o.anchor = UI::TextAnchor::MiddleCenter;
         o.pixelScale = static_cast<float>(bucket) / static_cast<float>(t->fontSize());
-        c.layout = font->Layout(t->Runs(), o);
-      }
-      c.lastUsed = s.frame;
+        return font->Layout(t->Runs(), o);
+      });
       const glm::quat q = t->FacingRotation(cameraPosition, cameraRotation);
       const glm::vec3 right = q * glm::vec3(unit, 0.f, 0.f);
       const glm::vec3 up = q * glm::vec3(0.f, unit, 0.f);
-      UiBatch::AppendText(s.vertices, c.layout, glm::vec4(1.f), UiBatch::Mode::OutlinedGlyph, 2.f,
+      UiBatch::AppendText(s.vertices, layout, glm::vec4(1.f), UiBatch::Mode::OutlinedGlyph, 2.f,
                           [&](const glm::vec2& l) { return p + right * l.x - up * l.y; });
       ++drawn;
     }
     if (font->atlas().generation() == generation) break;
     // The atlas was rebuilt part way: layouts made before that point into stale places.
   }
-  for (auto it = s.cache.begin(); it != s.cache.end();)
-    it = s.frame - it->second.lastUsed > kForgetAfterFrames ? s.cache.erase(it) : std::next(it);
+  s.cache.EndFrame();
   UiBatch::UploadAtlas();
   UiBatch::Draw(s.vertices, projection * view, true);
   return drawn;

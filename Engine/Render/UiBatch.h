@@ -3,7 +3,9 @@
 // draws procedural shapes (rectangle, rounded rectangle, disc, ring) and glyphs from the font's
 // atlas (plain or with a dark outline), one vertex buffer, the atlas texture, and the one Font.
 // Internal to Engine/Render (TextDraw.cpp, CanvasDraw.cpp); needs a current GL 3.3 context.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -57,5 +59,42 @@ void AppendText(std::vector<Vertex>& out, const TextLayout& layout, const glm::v
 /// Draws triangles with `mvp`; depth tested (not written) when `depthTest`, else over everything.
 /// Restores the blend, depth and cull state it changes. Returns false when nothing was drawn.
 bool Draw(const std::vector<Vertex>& triangles, const glm::mat4& mvp, bool depthTest);
+
+/// Text layouts kept from frame to frame under a key of the pass's own (text, style and size), so
+/// a text that does not change is laid out once. A layout made on an older atlas is made again;
+/// entries unused for kForgetAfterFrames frames are forgotten at EndFrame().
+class LayoutCache {
+ public:
+  static constexpr uint64_t kForgetAfterFrames = 300;
+
+  /// The layout for `key`, made by `make()` (returning a TextLayout) when missing or stale.
+  template <class Make>
+  const TextLayout& Get(const std::string& key, uint64_t atlasGeneration, Make&& make) {
+    Entry& e = entries_[key];
+    if (!e.made || e.layout.atlasGeneration != atlasGeneration) {
+      e.layout = make();
+      e.made = true;
+    }
+    e.lastUsed = frame_;
+    return e.layout;
+  }
+  /// Ends the frame: forgets what went unused too long.
+  void EndFrame() {
+    for (auto it = entries_.begin(); it != entries_.end();)
+      it = frame_ - it->second.lastUsed > kForgetAfterFrames ? entries_.erase(it) : std::next(it);
+    ++frame_;
+  }
+  void Clear() { entries_.clear(); }
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    TextLayout layout;
+    uint64_t lastUsed = 0;
+    bool made = false;
+  };
+  std::unordered_map<std::string, Entry> entries_;
+  uint64_t frame_ = 0;
+};
 
 }  // namespace Engine::Render::UiBatch
