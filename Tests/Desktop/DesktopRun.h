@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "../Support/Command.h"
+
 namespace DesktopRun {
 
 inline std::string Quote(const std::string& s) {
@@ -33,30 +35,14 @@ struct Result {
 
 /// Runs `headroom args` under Xvfb and waits for it.
 inline Result Windowed(const std::string& args) {
-  Result r;
-  const std::string cmd = Wrapper() + HEADROOM_BINARY + std::string(" ") + args + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const auto r = TestSupport::RunCommand(Wrapper() + HEADROOM_BINARY + std::string(" ") + args + " 2>&1");
+  return {r.exitCode, r.output};
 }
 
 /// Runs `headroom args` without a display wrapper (headless or printing runs).
 inline Result Plain(const std::string& args) {
-  Result r;
-  const std::string cmd = std::string(HEADROOM_BINARY) + " " + args + " 2>/dev/null";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const auto r = TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " " + args + " 2>/dev/null");
+  return {r.exitCode, r.output};
 }
 
 }  // namespace DesktopRun

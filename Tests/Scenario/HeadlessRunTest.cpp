@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../Support/Command.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,24 +34,11 @@ std::string Quote(const std::string& s) {
 }
 
 RunResult Headroom(const std::string& args) {
-  RunResult run;
-  std::string cmd = std::string(HEADROOM_BINARY) + " " + args + " 2>/dev/null";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
-  int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const auto r = TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " " + args + " 2>/dev/null");
+  return {r.exitCode, r.output};
 }
 
-nlohmann::json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
-}
+nlohmann::json ReadJson(const fs::path& file) { return TestSupport::ReadJsonFile(file); }
 
 // After a successful fetch every entry is cached under its key.
 std::set<std::string> EntryCacheKeys() {
@@ -169,16 +158,9 @@ TEST_F(HeadlessRun, KilledRunKeepsWhatWasWrittenBeforeTheLastSecond) {
 }
 
 TEST_F(HeadlessRun, BadArgumentIsOneLineAndExitCodeTwo) {
-  std::string cmd = std::string(HEADROOM_BINARY) + " --seconds nope 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buf[512];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const auto run = TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " --seconds nope 2>&1");
+  const std::string& out = run.output;
+  EXPECT_EQ(run.exitCode, 2);
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
   EXPECT_NE(out.find("nope"), std::string::npos);

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../Support/Command.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,24 +26,11 @@ struct RunResult {
 };
 
 RunResult Headroom(const std::string& args) {
-  RunResult run;
-  const std::string cmd = std::string(HEADROOM_BINARY) + " " + args + " 2>&1 >/dev/null";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.errors.append(buf, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const auto r = TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " " + args + " 2>&1 >/dev/null");
+  return {r.exitCode, r.output};
 }
 
-nlohmann::json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
-}
+using TestSupport::ReadJsonFile;
 
 std::string Scenario(const std::string& name) {
   return (fs::path(HEADROOM_SOURCE_DIR) / "Tests" / "Scenario" / "scenarios" / name).string();
@@ -65,7 +54,7 @@ class ScenarioRun : public ::testing::Test {
 TEST_F(ScenarioRun, TheRoadOfOneBrainrotThroughInputsOnly) {
   const RunResult run = Headroom(Args("data", "road.json") + " --script " + Scenario("road_of_one_brainrot.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const nlohmann::json s = ReadJson(dir_ / "road.json");
+  const nlohmann::json s = ReadJsonFile(dir_ / "road.json");
   ASSERT_TRUE(s.is_object());
   const auto& slot = s["base"]["slots"][6];
   ASSERT_TRUE(slot["brainrot"].is_object()) << slot.dump();
@@ -82,7 +71,7 @@ TEST_F(ScenarioRun, TheRoadOfOneBrainrotThroughInputsOnly) {
   // The slot survives a restart.
   const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
   ASSERT_EQ(again.exitCode, 0) << again.errors;
-  const nlohmann::json r = ReadJson(dir_ / "again.json");
+  const nlohmann::json r = ReadJsonFile(dir_ / "again.json");
   ASSERT_TRUE(r["base"]["slots"][6]["brainrot"].is_object());
   EXPECT_EQ(r["base"]["slots"][6]["brainrot"]["id"], slot["brainrot"]["id"]);
   EXPECT_GE(r["money"].get<int64_t>(), s["money"].get<int64_t>());
@@ -91,7 +80,7 @@ TEST_F(ScenarioRun, TheRoadOfOneBrainrotThroughInputsOnly) {
 TEST_F(ScenarioRun, TheBossCatchesTheCarrier) {
   const RunResult run = Headroom(Args("data", "caught.json") + " --script " + Scenario("boss_catches_the_carrier.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  const nlohmann::json s = ReadJson(dir_ / "caught.json");
+  const nlohmann::json s = ReadJsonFile(dir_ / "caught.json");
   ASSERT_TRUE(s.is_object());
   EXPECT_EQ(s["money"], 1500);
   EXPECT_TRUE(s["inventory"]["items"].empty());
@@ -111,7 +100,7 @@ TEST_F(ScenarioRun, AFailedExpectationEndsTheRunWithExitCodeOneAndTheReason) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.errors.find("headroom: script line 1: expect money >= 999999: money is 1500"), std::string::npos)
       << run.errors;
-  const nlohmann::json s = ReadJson(dir_ / "fail.json");
+  const nlohmann::json s = ReadJsonFile(dir_ / "fail.json");
   ASSERT_TRUE(s.is_object()) << "the dump is written all the same";
   EXPECT_LT(s["gameTime"].get<double>(), 12.0) << "the run ends at the failed step";
 }
@@ -127,7 +116,7 @@ TEST_F(ScenarioRun, AutoplayEarnsFillsTheBaseAndReplaysExactly) {
   ASSERT_EQ(a.exitCode, 0) << a.errors;
   ASSERT_EQ(b.exitCode, 0) << b.errors;
   EXPECT_EQ(a.errors.find("[error]"), std::string::npos) << a.errors;
-  nlohmann::json da = ReadJson(dir_ / "a.json"), db = ReadJson(dir_ / "b.json");
+  nlohmann::json da = ReadJsonFile(dir_ / "a.json"), db = ReadJsonFile(dir_ / "b.json");
   ASSERT_TRUE(da.is_object());
   EXPECT_EQ(da, db) << "the same seed gives the same dump";
   EXPECT_GT(da["money"].get<int64_t>(), 1500);
