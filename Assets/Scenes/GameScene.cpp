@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Bot/MOX_Boss.h"
+#include "CameraFPS/MOX_ChangeCullingMaskCamera.h"
 #include "CameraFPS/MOX_CameraPlayerController.h"
 #include "CameraFPS/MOX_CameraRig.h"
 #include "Engine/Animation/Animator.h"
@@ -706,6 +707,13 @@ MOX_PlayerProcessing* BuildPlayer(const Level& L, MOX_GameManager* gm, MOX_Canva
   fpsRig->followTarget = follow->transform();
   fpsRig->mainCamera = camera;
   fpsRig->cameraDistance = 0.f;
+  // Seen from inside, the player's own figure would fill the view: the first-person rig hides
+  // the player's layer, the third-person rig shows every layer.
+  auto* tpsMask = tps->AddComponent<MOX_ChangeCullingMaskCamera>();
+  tpsMask->mainCamera = camera;
+  auto* fpsMask = fps->AddComponent<MOX_ChangeCullingMaskCamera>();
+  fpsMask->mainCamera = camera;
+  fpsMask->layerCulling = ~(int32_t{1} << EnemyBuilder::kPlayerLayer);
   fps->SetActive(false);
   auto* camController = rigs->AddComponent<MOX_CameraPlayerController>();
   camController->camFollowTarget = follow->transform();
