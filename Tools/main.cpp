@@ -158,8 +158,9 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
       const auto now = Clock::now();
       Engine::Desktop::PumpEvents();
-      // Paused with Escape: the game stands still and the window keeps showing it.
-      if (!Engine::Desktop::UserPaused()) {
+      // Paused (Escape, or the window minimised as a phone app goes to the background): the game
+      // stands still and the window keeps showing it.
+      if (!Engine::Application::IsPaused()) {
         Engine::Loop::Frame(std::chrono::duration<double>(now - last).count());
         tools();
       }
