@@ -120,8 +120,10 @@ void UpdateKeyFinger() {
   const glm::vec2 centre = KeyboardStickCentre(screen);
   const glm::vec2 target = centre + dir * KeyboardStickReach(screen);
   if (!s.keyFingerDown) {
+    // A fresh thumb starts at the rest point, whatever the last one leant to.
     Input::Control::Down(kKeyboardFinger, centre);
     s.keyFingerDown = true;
+    s.keyFingerAt = centre;
   }
   if (target != s.keyFingerAt) Input::Control::Move(kKeyboardFinger, target);
   s.keyFingerAt = target;
