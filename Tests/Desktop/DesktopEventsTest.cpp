@@ -225,15 +225,9 @@ class DesktopEvents : public ::testing::Test {
     self[n] = '\0';
     const std::string cmd = "HEADROOM_EVENTS_CHILD=1 " + DesktopRun::Wrapper() + DesktopRun::Quote(self) +
                             " " + DesktopRun::Quote("--gtest_filter=" + name) + " --gtest_color=no 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr) << "cannot run " << cmd;
-    std::string output;
-    char buf[4096];
-    size_t got;
-    while ((got = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, got);
-    const int status = pclose(pipe);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    EXPECT_EQ(code, 0) << name << " failed under Xvfb:\n" << output;
+    const auto run = TestSupport::RunCommand(cmd);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.exitCode, 0) << name << " failed under Xvfb:\n" << output;
     // A filter that matches nothing also exits with 0.
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << name << " did not run under Xvfb:\n" << output;
   }
