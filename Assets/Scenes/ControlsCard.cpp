@@ -5,6 +5,7 @@
 #include "Engine/Storage/PrefStore.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/Build.h"
 #include "Engine/UI/EventSystem.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
@@ -14,24 +15,14 @@ namespace {
 
 Engine::UI::RectTransform* Rect(Engine::GameObject* go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos,
                                 glm::vec2 size) {
-  auto* rt = go->AddComponent<Engine::UI::RectTransform>();
-  rt->anchorMin = anchorMin;
-  rt->anchorMax = anchorMax;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return rt;
+  return Engine::UI::AddRect(go, anchorMin, anchorMax, pos, size);
 }
 
 Engine::UI::Text* Label(const char* name, Engine::Transform* parent, glm::vec2 pos, glm::vec2 size,
                         const std::string& text, int fontSize, Engine::UI::TextAnchor align) {
   auto* go = Engine::GameObject::Create(name, parent);
   Rect(go, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-  auto* t = go->AddComponent<Engine::UI::Text>();
-  t->SetText(text);
-  t->SetFontSize(fontSize);
-  t->SetAlignment(align);
-  t->SetRaycastTarget(false);
-  return t;
+  return Engine::UI::AddLabel(go, text, fontSize, glm::vec4(1.f), align);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "CameraFPS/MOX_CameraPlayerController.h"
 #include "CameraFPS/MOX_CameraRig.h"
 #include "Engine/Animation/Animator.h"
+#include "Engine/UI/Build.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/EventSystem.h"
@@ -736,20 +737,11 @@ MOX_PlayerProcessing* BuildPlayer(const Level& L, MOX_GameManager* gm, MOX_Canva
 
 Engine::UI::RectTransform* UiNode(const std::string& name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
                                   glm::vec2 pos, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
-  auto* rt = Node(name, parent)->AddComponent<Engine::UI::RectTransform>();
-  rt->anchorMin = anchorMin;
-  rt->anchorMax = anchorMax;
-  rt->pivot = pivot;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return rt;
+  return Engine::UI::AddRect(Node(name, parent), anchorMin, anchorMax, pos, size, pivot);
 }
 
 Engine::UI::Image* UiImage(Engine::UI::RectTransform* rt, const std::string& sprite, bool raycastTarget) {
-  auto* image = rt->gameObject()->AddComponent<Engine::UI::Image>();
-  image->SetSprite(sprite);
-  image->SetRaycastTarget(raycastTarget);
-  return image;
+  return Engine::UI::AddImage(rt->gameObject(), sprite, raycastTarget);
 }
 
 // A text filling `parent`'s rectangle (inset by `inset` canvas units); never a touch target, so
@@ -758,13 +750,7 @@ Engine::UI::Text* UiLabel(const std::string& name, Transform* parent, const std:
                           glm::vec4 colour = {1.f, 1.f, 1.f, 1.f},
                           Engine::UI::TextAnchor align = Engine::UI::TextAnchor::MiddleCenter, float inset = 0.f) {
   auto* rt = UiNode(name, parent, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-2.f * inset, -2.f * inset});
-  auto* t = rt->gameObject()->AddComponent<Engine::UI::Text>();
-  t->SetText(text);
-  t->SetFontSize(size);
-  t->SetColor(colour);
-  t->SetAlignment(align);
-  t->SetRaycastTarget(false);
-  return t;
+  return Engine::UI::AddLabel(rt->gameObject(), text, size, colour, align);
 }
 
 // What each HUD button says; its sprite (named after the button) gives the colour and shape.

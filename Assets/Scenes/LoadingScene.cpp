@@ -14,6 +14,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Services/HouseAdNetwork.h"
 #include "Engine/Services/HouseAdScreen.h"
+#include "Engine/UI/Build.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
@@ -72,25 +73,11 @@ class LoadingCaption : public Engine::Component {
 Engine::UI::Text* Caption(const char* name, Engine::Transform* parent, glm::vec2 anchor, glm::vec2 size,
                           const std::string& text, int fontSize, const glm::vec4& colour) {
   auto* go = Engine::GameObject::Create(name, parent);
-  auto* rect = go->AddComponent<Engine::UI::RectTransform>();
-  rect->anchorMin = rect->anchorMax = anchor;
-  rect->sizeDelta = size;
-  auto* t = go->AddComponent<Engine::UI::Text>();
-  t->SetText(text);
-  t->SetFontSize(fontSize);
-  t->SetColor(colour);
-  t->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
-  t->SetRaycastTarget(false);
-  return t;
+  Engine::UI::AddRect(go, anchor, anchor, {0.f, 0.f}, size);
+  return Engine::UI::AddLabel(go, text, fontSize, colour);
 }
 
-Engine::UI::RectTransform* Stretch(Engine::GameObject* go) {
-  auto* rect = go->AddComponent<Engine::UI::RectTransform>();
-  rect->anchorMin = {0.f, 0.f};
-  rect->anchorMax = {1.f, 1.f};
-  rect->sizeDelta = {0.f, 0.f};
-  return rect;
-}
+Engine::UI::RectTransform* Stretch(Engine::GameObject* go) { return Engine::UI::AddStretchedRect(go); }
 
 void Build(const LoadingSettings& settings) {
   AddConfigured<AdManager>("AdManager", [&](AdManager& ads) {

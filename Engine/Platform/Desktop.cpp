@@ -16,6 +16,7 @@
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Core/Scene.h"
+#include "Engine/UI/Build.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
@@ -139,26 +140,13 @@ void ShowPauseNotice(bool show) {
     SceneManager::DontDestroyOnLoad(root);
     auto* canvas = root->AddComponent<UI::Canvas>();
     canvas->SetSortingOrder(10000);
-    auto* rootRect = root->AddComponent<UI::RectTransform>();
-    rootRect->anchorMin = {0.f, 0.f};
-    rootRect->anchorMax = {1.f, 1.f};
-    rootRect->sizeDelta = {0.f, 0.f};
+    UI::AddStretchedRect(root);
     GameObject* dim = GameObject::Create("Dim", root->transform());
-    auto* dimRect = dim->AddComponent<UI::RectTransform>();
-    dimRect->anchorMin = {0.f, 0.f};
-    dimRect->anchorMax = {1.f, 1.f};
-    dimRect->sizeDelta = {0.f, 0.f};
-    auto* shade = dim->AddComponent<UI::Image>();
-    shade->SetColor({0.f, 0.f, 0.f, 0.45f});
-    shade->SetRaycastTarget(false);
+    UI::AddStretchedRect(dim);
+    UI::AddImage(dim, "", false, {0.f, 0.f, 0.f, 0.45f});
     GameObject* line = GameObject::Create("Label", root->transform());
-    auto* lineRect = line->AddComponent<UI::RectTransform>();
-    lineRect->sizeDelta = {900.f, 160.f};
-    auto* text = line->AddComponent<UI::Text>();
-    text->SetText("已暂停\n<size=40>按 Esc 继续</size>");
-    text->SetFontSize(96);
-    text->SetAlignment(UI::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
+    UI::AddRect(line, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 160.f});
+    UI::AddLabel(line, "已暂停\n<size=40>按 Esc 继续</size>", 96);
     s.pauseNotice = root;
   }
   if (root) root->SetActive(show);

@@ -12,6 +12,7 @@
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/EventSystem.h"
+#include "Engine/UI/Build.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
@@ -35,13 +36,7 @@ constexpr glm::vec4 kHouseMRec{0.52f, 0.28f, 0.80f, 1.f};
 constexpr double kFadeSeconds = 0.2;
 
 RectTransform* Rect(GameObject* go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos, glm::vec2 size) {
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->anchorMin = anchorMin;
-  rt->anchorMax = anchorMax;
-  rt->pivot = {0.5f, 0.5f};
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return rt;
+  return UI::AddRect(go, anchorMin, anchorMax, pos, size);
 }
 
 GameObject* Box(const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
@@ -51,25 +46,15 @@ GameObject* Box(const char* name, Transform* parent, glm::vec2 anchor, glm::vec2
 }
 
 UI::Image* Fill(GameObject* go, const std::string& sprite, const glm::vec4& colour, bool takesTouches) {
-  auto* image = go->AddComponent<UI::Image>();
-  image->SetSprite(sprite);
-  image->SetColor(colour);
-  image->SetRaycastTarget(takesTouches);
-  return image;
+  return UI::AddImage(go, sprite, takesTouches, colour);
 }
 
 // A text filling its parent's rectangle; never a touch target (the box under it is).
 UI::Text* Label(const char* name, Transform* parent, const std::string& text, int size, const glm::vec4& colour,
                 UI::TextAnchor align = UI::TextAnchor::MiddleCenter) {
   auto* go = GameObject::Create(name, parent);
-  Rect(go, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
-  auto* t = go->AddComponent<UI::Text>();
-  t->SetText(text);
-  t->SetFontSize(size);
-  t->SetColor(colour);
-  t->SetAlignment(align);
-  t->SetRaycastTarget(false);
-  return t;
+  UI::AddStretchedRect(go);
+  return UI::AddLabel(go, text, size, colour, align);
 }
 
 UI::Button* MakeButton(const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
