@@ -22,10 +22,32 @@ inline std::string Quote(const std::string& s) {
 inline bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 inline const char* kNoXvfb = "xvfb-run is not installed: run scripts/setup (it installs xvfb) and try again";
 
+/// A folder of this test process for the display's authority files, removed when the process
+/// ends. xvfb-run's own temporary folder would do, but its clean-up races with the X server's
+/// under parallel runs and then reports exit code 5 for a program that succeeded.
+inline const std::filesystem::path& AuthFolder() {
+  struct Folder {
+    std::filesystem::path path;
+    Folder() {
+      char pattern[] = "/tmp/headroom-xauth-XXXXXX";
+      if (mkdtemp(pattern)) path = pattern;
+    }
+    ~Folder() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+  };
+  static Folder folder;
+  return folder.path;
+}
+
 /// The environment and display wrapper every windowed run gets: leaks of the GL driver are not
-/// ours, and sound goes nowhere.
+/// ours, sound goes nowhere, and each run has its own authority file.
 inline std::string Wrapper() {
-  return "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' ";
+  static int runs = 0;
+  const std::string auth = (AuthFolder() / ("auth-" + std::to_string(++runs))).string();
+  return "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -f " + Quote(auth) +
+         " -s '-screen 0 1280x720x24' ";
 }
 
 struct Result {
