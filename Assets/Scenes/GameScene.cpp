@@ -43,6 +43,7 @@
 #include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Storage/Json.h"
 #include "Engine/UI/SpriteRenderer.h"
 #include "Engine/UI/Text.h"
@@ -397,6 +398,18 @@ Engine::UI::WorldText* Label(const std::string& name, Transform* parent, const g
   return t;
 }
 
+// What a sign shows the player: a bright orb to tap, with the action's word under it.
+struct SignLook {
+  const char* name;
+  const char* word;
+  glm::vec4 colour;
+};
+constexpr SignLook kSignLooks[] = {
+    {"Pick", "拿起", {0.30f, 0.85f, 0.40f, 1.f}},     {"PickMini", "拿起", {0.30f, 0.85f, 0.40f, 1.f}},
+    {"Upgrade", "升级", {1.00f, 0.80f, 0.20f, 1.f}},  {"Steal", "偷走", {0.95f, 0.30f, 0.30f, 1.f}},
+    {"OpenLuckyBlock", "打开", {1.f, 0.55f, 0.15f, 1.f}}, {"Unlock", "解锁", {0.40f, 0.70f, 1.00f, 1.f}},
+};
+
 // A world sign: a small trigger sphere on the signs' layer, tagged for the tap ray.
 MOX_Interactive* Sign(const std::string& name, Transform* parent, const glm::vec3& at, int layer) {
   GameObject* g = Node(name, parent, at);
@@ -405,6 +418,17 @@ MOX_Interactive* Sign(const std::string& name, Transform* parent, const glm::vec
   auto* s = g->AddComponent<Engine::SphereCollider>();
   s->SetRadius(0.6f);
   s->SetIsTrigger(true);
+  SignLook look{"", "点击", glm::vec4(1.f)};
+  for (const SignLook& l : kSignLooks)
+    if (name == l.name) look = l;
+  auto* orb = g->AddComponent<Engine::MeshRenderer>();
+  orb->shape = Engine::MeshRenderer::Shape::Sphere;
+  orb->size = glm::vec3(0.45f);
+  orb->color = look.colour;
+  orb->material()->SetShader("Unlit");
+  auto* word = Label(name + "Word", g->transform(), {0.f, -0.45f, 0.f}, 28);
+  word->SetText(look.word);
+  word->SetColor(look.colour);
   return g->AddComponent<MOX_Interactive>();
 }
 
@@ -467,10 +491,6 @@ Engine::Prefab UnitTemplate(int signLayer) {
             unit->iconTutUpgrade->SetActive(false);
             return root;
           }};
-}
-
-Engine::Prefab Plain(const std::string& name) {
-  return {name, [name](Transform* parent) { return GameObject::CreateInactive(name, parent); }};
 }
 
 void SetUpPools(MOX_PoolManager* pool, const GameContent& c) {
