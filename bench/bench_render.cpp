@@ -41,46 +41,40 @@ double EmptyFrameSeconds(int frames) {
   return Seconds(Clock::now() - t0) / frames;
 }
 
-void Report(benchmark::State& state, int64_t frames, double wall) {
-  if (frames == 0 || wall <= 0) return;
-  state.counters["fps"] = double(frames) / wall;
-  state.counters["ms"] = wall / double(frames) * 1000.0;
-}
-
-void BM_SceneFrame(benchmark::State& state) {
+// Times `draw` followed by the swap once per iteration; reports "fps" and "ms". Returns the wall
+// seconds of one frame (0 when nothing ran).
+template <class Draw>
+double TimeFrames(benchmark::State& state, Draw draw) {
   const glm::ivec2 size = Engine::Desktop::DrawableSize();
   int64_t frames = 0;
   double wall = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    Engine::Render::DrawFrame(size);
+    draw(size);
     Engine::Desktop::Swap();
     wall += Seconds(Clock::now() - t0);
     ++frames;
   }
-  Report(state, frames, wall);
+  if (frames == 0 || wall <= 0) return 0;
+  state.counters["fps"] = double(frames) / wall;
+  state.counters["ms"] = wall / double(frames) * 1000.0;
+  return wall / double(frames);
+}
+
+void BM_SceneFrame(benchmark::State& state) {
+  const double frame = TimeFrames(state, [](const glm::ivec2& size) { Engine::Render::DrawFrame(size); });
   const auto& stats = Engine::Render::LastFrameStats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["meshes"] = stats.meshes;
   state.counters["labels"] = stats.labels;
   state.counters["ui"] = stats.uiElements;
   const double empty = EmptyFrameSeconds(120);
-  if (frames > 0 && empty > 0) state.counters["ratio"] = wall / double(frames) / empty;
+  if (frame > 0 && empty > 0) state.counters["ratio"] = frame / empty;
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_EmptyFrame(benchmark::State& state) {
-  const glm::ivec2 size = Engine::Desktop::DrawableSize();
-  int64_t frames = 0;
-  double wall = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    Engine::Render::DrawEmptyFrame(size);
-    Engine::Desktop::Swap();
-    wall += Seconds(Clock::now() - t0);
-    ++frames;
-  }
-  Report(state, frames, wall);
+  TimeFrames(state, [](const glm::ivec2& size) { Engine::Render::DrawEmptyFrame(size); });
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
