@@ -769,8 +769,9 @@ Engine::UI::Image* UiImage(Engine::UI::RectTransform* rt, const std::string& spr
 Engine::UI::Text* UiLabel(const std::string& name, Transform* parent, const std::string& text, int size,
                           glm::vec4 colour = {1.f, 1.f, 1.f, 1.f},
                           Engine::UI::TextAnchor align = Engine::UI::TextAnchor::MiddleCenter, float inset = 0.f) {
-  auto* rt = UiNode(name, parent, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-2.f * inset, -2.f * inset});
-  return Engine::UI::AddLabel(rt->gameObject(), text, size, colour, align);
+  GameObject* g = Node(name, parent);
+  Engine::UI::AddStretchedRect(g, inset);
+  return Engine::UI::AddLabel(g, text, size, colour, align);
 }
 
 // What each HUD button says; its sprite (named after the button) gives the colour and shape.
@@ -896,16 +897,9 @@ void BuildHud(MOX_CanvasManager* canvas) {
   UiLabel("CoinMark", coin->transform(), "$", 52, {0.55f, 0.36f, 0.02f, 1.f});
   auto* moneyUI = money->AddComponent<MOX_MoneyUI>();
   auto* moneyText = UiNode("MoneyText", money->transform(), {0.f, 0.f}, {1.f, 1.f}, {60.f, 0.f}, {-150.f, 0.f});
-  moneyUI->moneyTMP = moneyText->gameObject()->AddComponent<Engine::UI::Text>();
-  moneyUI->moneyTMP->SetFontSize(64);
-  moneyUI->moneyTMP->SetColor({1.f, 0.92f, 0.45f, 1.f});
-  moneyUI->moneyTMP->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
-  moneyUI->moneyTMP->SetRaycastTarget(false);
+  moneyUI->moneyTMP = Engine::UI::AddLabel(moneyText->gameObject(), "", 64, {1.f, 0.92f, 0.45f, 1.f});
   auto* perHour = UiNode("PerHourText", money->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, -40.f}, {700.f, 60.f});
-  moneyUI->productOneHourText = perHour->gameObject()->AddComponent<Engine::UI::Text>();
-  moneyUI->productOneHourText->SetFontSize(36);
-  moneyUI->productOneHourText->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
-  moneyUI->productOneHourText->SetRaycastTarget(false);
+  moneyUI->productOneHourText = Engine::UI::AddLabel(perHour->gameObject(), "", 36);
   canvas->moneyUI = moneyUI;
 
   // The game scene's own loading cover, until the map has been laid out.
@@ -1092,9 +1086,10 @@ void Build(const GameContent& c) {
   // Sound: every synthesised clip, two one-shot sources on the effects group, the looping music.
   auto* audio = AddOn<MOX_AudioManagerGame>("AudioManagerGame");
   for (const std::string& name : Engine::Synth::Names()) audio->commonAudio.push_back(Engine::Synth::Clip(name));
-  audio->gameObject()->AddComponent<Engine::AudioSource>()->outputAudioMixerGroup = Engine::Audio::GameMixer()->FindGroup("SFX");
+  const auto effectsGroup = Engine::Audio::GameMixer()->FindGroup("SFX");
+  audio->gameObject()->AddComponent<Engine::AudioSource>()->outputAudioMixerGroup = effectsGroup;
   audio->AudioSource = audio->gameObject()->AddComponent<Engine::AudioSource>();
-  audio->AudioSource->outputAudioMixerGroup = Engine::Audio::GameMixer()->FindGroup("SFX");
+  audio->AudioSource->outputAudioMixerGroup = effectsGroup;
   audio->_playerMoveController = gm->playerThirdPersonController;
   gm->backgroundMusic = AddOn<Engine::AudioSource>("BackgroundMusic");
   gm->backgroundMusic->loop = true;
