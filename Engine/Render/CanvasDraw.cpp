@@ -2,7 +2,6 @@
 // procedural sprites (Engine/Render/Sprites.h) and texts from the shared glyph atlas, all in one
 // batch so the hierarchy order is the drawing order.
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,9 +24,21 @@ namespace Engine::Render::CanvasDraw {
 
 namespace {
 
+/// What a canvas text's layout depends on.
+struct TextInputs {
+  glm::vec2 box{0.f};
+  float pixelsPerUnit = 0.f;
+  int fontSize = 0;
+  UI::TextAnchor alignment{};
+  bool richText = false;
+  glm::vec4 color{0.f};
+  std::string text;
+  bool operator==(const TextInputs&) const = default;
+};
+
 struct State {
   bool ready = false;
-  UiBatch::LayoutCache cache;
+  UiBatch::LayoutCache<TextInputs> cache;
   std::vector<UiBatch::Vertex> vertices;
 };
 
@@ -92,12 +103,6 @@ void Visit(const GameObject* g, float alpha, float ppu, const std::unordered_set
   }
 }
 
-std::string KeyOf(const UI::Text* t, const glm::vec2& box, float ppu) {
-  const glm::vec4& c = t->color();
-  return fmt::format("{:.2f}x{:.2f}|{:.4f}|{}|{}|{}|{:.3f},{:.3f},{:.3f},{:.3f}|{}", box.x, box.y, ppu, t->fontSize(),
-                     static_cast<int>(t->alignment()), t->supportRichText() ? 1 : 0, c.r, c.g, c.b, c.a, t->text());
-}
-
 void AppendQuad(std::vector<UiBatch::Vertex>& out, const UI::ScreenRect& r, const std::vector<glm::vec2>& unitTris,
                 const glm::vec4& color, const glm::vec4& params) {
   const glm::vec2 size = r.size(), half = size * 0.5f;
@@ -135,7 +140,10 @@ bool AppendText(std::vector<UiBatch::Vertex>& out, const Item& item, Font& font,
   const auto* text = static_cast<const UI::Text*>(item.graphic);
   if (text->text().empty() || item.groupAlpha <= 0.f) return false;
   const glm::vec2 box = item.rect.size();
-  const TextLayout& layout = s.cache.Get(KeyOf(text, box, item.pixelsPerUnit), font.atlas().generation(), [&] {
+  const TextLayout& layout = s.cache.Get(text,
+                                         {box, item.pixelsPerUnit, text->fontSize(), text->alignment(),
+                                          text->supportRichText(), text->color(), text->text()},
+                                         font.atlas().generation(), [&] {
     LayoutOptions o;
     o.box = box;
     o.anchor = text->alignment();

@@ -1,7 +1,6 @@
 #include "Engine/Render/TextDraw.h"
 
 #include <cmath>
-#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -14,22 +13,26 @@ namespace Engine::Render::TextDraw {
 
 namespace {
 
+/// What a label's layout depends on.
+struct LabelInputs {
+  int bucket = 0;
+  int fontSize = 0;
+  bool richText = false;
+  glm::vec4 color{0.f};
+  std::string text;
+  bool operator==(const LabelInputs&) const = default;
+};
+
 struct State {
   bool ready = false;
   std::string fontPath;
-  UiBatch::LayoutCache cache;
+  UiBatch::LayoutCache<LabelInputs> cache;
   std::vector<UiBatch::Vertex> vertices;
 };
 
 State& S() {
   static State s;
   return s;
-}
-
-std::string KeyOf(const UI::WorldText* t, int bucket) {
-  const glm::vec4& c = t->color();
-  return fmt::format("{}|{}|{}|{:.3f},{:.3f},{:.3f},{:.3f}|{}", bucket, t->fontSize(), t->supportRichText() ? 1 : 0, c.r,
-                     c.g, c.b, c.a, t->text());
 }
 
 }  // namespace
@@ -92,7 +95,8 @@ int DrawWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm
       const int bucket = Font::BucketFor(static_cast<float>(t->fontSize()) * pixelScale);
       // Far labels whose line would be under kMinLinePixels tall are unreadable clutter: skipped.
       if (static_cast<float>(t->fontSize()) * pixelScale < kMinLinePixels) continue;
-      const TextLayout& layout = s.cache.Get(KeyOf(t, bucket), font->atlas().generation(), [&] {
+      const TextLayout& layout = s.cache.Get(t, {bucket, t->fontSize(), t->supportRichText(), t->color(), t->text()},
+                                             font->atlas().generation(), [&] {
         LayoutOptions o;
         o.anchor = UI::TextAnchor::MiddleCenter;
         o.pixelScale = static_cast<float>(bucket) / static_cast<float>(t->fontSize());

@@ -60,19 +60,22 @@ void AppendText(std::vector<Vertex>& out, const TextLayout& layout, const glm::v
 /// Restores the blend, depth and cull state it changes. Returns false when nothing was drawn.
 bool Draw(const std::vector<Vertex>& triangles, const glm::mat4& mvp, bool depthTest);
 
-/// Text layouts kept from frame to frame under a key of the pass's own (text, style and size), so
-/// a text that does not change is laid out once. A layout made on an older atlas is made again;
-/// entries unused for kForgetAfterFrames frames are forgotten at EndFrame().
+/// Text layouts kept from frame to frame, one per element that draws text (`owner`), so a text
+/// that does not change is laid out once. The layout is made again when the element's `Inputs`
+/// (its text, style and size, compared with ==) change or the atlas was rebuilt since; entries
+/// unused for kForgetAfterFrames frames are forgotten at EndFrame().
+template <class Inputs>
 class LayoutCache {
  public:
   static constexpr uint64_t kForgetAfterFrames = 300;
 
-  /// The layout for `key`, made by `make()` (returning a TextLayout) when missing or stale.
+  /// The layout for `owner`, made by `make()` (returning a TextLayout) when missing or stale.
   template <class Make>
-  const TextLayout& Get(const std::string& key, uint64_t atlasGeneration, Make&& make) {
-    Entry& e = entries_[key];
-    if (!e.made || e.layout.atlasGeneration != atlasGeneration) {
+  const TextLayout& Get(const void* owner, Inputs inputs, uint64_t atlasGeneration, Make&& make) {
+    Entry& e = entries_[owner];
+    if (!e.made || e.layout.atlasGeneration != atlasGeneration || !(e.inputs == inputs)) {
       e.layout = make();
+      e.inputs = std::move(inputs);
       e.made = true;
     }
     e.lastUsed = frame_;
@@ -89,11 +92,12 @@ class LayoutCache {
 
  private:
   struct Entry {
+    Inputs inputs{};
     TextLayout layout;
     uint64_t lastUsed = 0;
     bool made = false;
   };
-  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<const void*, Entry> entries_;
   uint64_t frame_ = 0;
 };
 
