@@ -2,10 +2,22 @@
 
 #include <vector>
 
+#include <fmt/format.h>
+
 namespace Engine::Render::Gl {
 
 namespace {
 constexpr const char* kVersion = "#version 330 core\n";
+
+/// The info log of a shader or a program, read through the getters of its kind.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint id, GetIv getIv, GetLog getLog) {
+  GLint len = 0;
+  getIv(id, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+  getLog(id, len, nullptr, log.data());
+  return log.data();
+}
 
 GLuint Compile(GLenum kind, const char* body, std::string& why) {
   GLuint s = glCreateShader(kind);
@@ -15,11 +27,8 @@ GLuint Compile(GLenum kind, const char* body, std::string& why) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-    glGetShaderInfoLog(s, len, nullptr, log.data());
-    why = std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data();
+    why = std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
+          InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(s);
     return 0;
   }
@@ -44,11 +53,7 @@ GLuint Program(const char* vertexBody, const char* fragmentBody, std::string& wh
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-    glGetProgramInfoLog(p, len, nullptr, log.data());
-    why = std::string("link: ") + log.data();
+    why = "link: " + InfoLog(p, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(p);
     return 0;
   }
@@ -65,7 +70,7 @@ std::string Errors() {
   std::string out;
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
     if (!out.empty()) out += ", ";
-    out += "0x" + [](unsigned v) { char b[16]; snprintf(b, sizeof b, "%04X", v); return std::string(b); }(e);
+    out += fmt::format("0x{:04X}", e);
   }
   return out;
 }
