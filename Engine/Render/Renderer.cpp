@@ -556,11 +556,15 @@ void DrawSprites(const glm::mat4& viewProj, const glm::vec3& camPos, int32_t mas
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(s.quad.vao);
+  const Program* current = nullptr;
   for (const SpriteDraw& d : draws) {
     const UI::Material* mat = d.r->sharedMaterial().get();
     const bool ring = mat && (mat->shader() == "Headroom/LoadingRing" || mat->HasFloat("_Arc1") || mat->HasFloat("_Arc2"));
     const Program& p = ring ? s.ring : s.sprite;
-    Use(p, viewProj, camPos, 0.f);
+    if (&p != current) {
+      current = &p;
+      Use(p, viewProj, camPos, 0.f);
+    }
     glm::vec4 color = d.r->color();
     if (mat) color *= mat->GetColor("_Color", glm::vec4(1.f));
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
