@@ -1,12 +1,10 @@
 #include "Engine/Render/Renderer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -379,6 +377,13 @@ bool Make(Program& p, const char* vs, std::initializer_list<const char*> fsParts
   return true;
 }
 
+/// Blends what follows over the frame (straight alpha) without writing depth: the see-through passes.
+void BlendOver() {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+}
+
 /// Sets the frame-wide uniforms of a program and makes it current.
 void Use(const Program& p, const glm::mat4& viewProj, const glm::vec3& camPos, float time) {
   glUseProgram(p.id);
@@ -456,9 +461,7 @@ void DrawMeshes(std::vector<MeshDraw>& draws, const glm::mat4& viewProj, const g
   if (draws.empty()) return;
   if (transparent) {
     std::sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    BlendOver();
   } else {
     std::sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
       return a.program != b.program ? a.program < b.program : a.gpu < b.gpu;
@@ -505,9 +508,7 @@ void DrawShadows(const std::vector<SceneDraw::ShadowDisc>& discs, const glm::mat
   State& s = S();
   if (discs.empty()) return;
   Use(s.shadow, viewProj, camPos, 0.f);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
+  BlendOver();
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.f, -2.f);
   glBindVertexArray(s.quad.vao);
@@ -550,9 +551,7 @@ void DrawSprites(const glm::mat4& viewProj, const glm::vec3& camPos, int32_t mas
   }
   if (draws.empty()) return;
   std::sort(draws.begin(), draws.end(), [](const SpriteDraw& a, const SpriteDraw& b) { return a.depth > b.depth; });
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
+  BlendOver();
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(s.quad.vao);
@@ -601,9 +600,7 @@ void DrawLinesAndParticles(const glm::mat4& viewProj, const glm::vec3& camPos, c
   for (const LineRenderer* l : LineRenderer::Enabled())
     if (l->visible() && LayerShown(mask, l->gameObject()->layer()))
       SceneDraw::Ribbon(l->points, l->width, l->loop, l->color, camPos, verts);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
+  BlendOver();
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   DrawStream(verts, 0, viewProj);
