@@ -404,26 +404,28 @@ double HouseAdNetwork::Elapsed() const {
   return showing_.active && showing_.displayed ? Now() - showing_.startedAt : 0;
 }
 
+bool HouseAdNetwork::OnScreen() const { return showing_.active && showing_.displayed && !showing_.closing; }
+
 bool HouseAdNetwork::Closable() const {
-  if (!showing_.active || !showing_.displayed || showing_.closing) return false;
+  if (!OnScreen()) return false;
   if (showing_.format == Format::Rewarded) return true;  // closing early only forfeits the reward
   return Elapsed() + kTimeSlack >= For(showing_.format).closableAfter;
 }
 
 bool HouseAdNetwork::ShowingFullScreen(Format& format) const {
-  if (!showing_.active || !showing_.displayed || showing_.closing) return false;
+  if (!OnScreen()) return false;
   format = showing_.format;
   return true;
 }
 
 double HouseAdNetwork::SecondsUntilClosable() const {
-  if (!showing_.active || !showing_.displayed || showing_.closing) return 0;
+  if (!OnScreen()) return 0;
   if (showing_.format == Format::Rewarded) return 0;
   return std::max(0.0, For(showing_.format).closableAfter - Elapsed());
 }
 
 bool HouseAdNetwork::RewardEarned() const {
-  if (!showing_.active || !showing_.displayed || showing_.closing || showing_.format != Format::Rewarded) return false;
+  if (!OnScreen() || showing_.format != Format::Rewarded) return false;
   return Elapsed() + kTimeSlack >= For(Format::Rewarded).showSeconds;
 }
 
@@ -454,7 +456,7 @@ void HouseAdNetwork::UserClose() {
 }
 
 void HouseAdNetwork::UserClick() {
-  if (showing_.active && showing_.displayed && !showing_.closing) {
+  if (OnScreen()) {
     if (showing_.clicked) return;  // one click per impression
     showing_.clicked = true;
     const uint64_t id = showing_.id;

@@ -135,6 +135,7 @@ class HouseAdNetwork : public IAdNetwork {
   View& ViewOf(Format f) { return views_[f == Format::Banner ? 0 : 1]; }
   const View& ViewOf(Format f) const { return views_[f == Format::Banner ? 0 : 1]; }
   double Elapsed() const;
+  bool OnScreen() const;  // a full-screen ad is displayed and not closing
   bool Closable() const;
   void Finish(uint64_t showId, bool rewarded);
   void FailLater(Format f, const std::string& unit, int code, const std::string& message);
