@@ -31,10 +31,9 @@ void SoundManager::Awake() {
 
 void SoundManager::Start() {
   if (isDuplicate_) return;
-  if (!mainMix) mainMix = Engine::Audio::GameMixer();
   if (!musicSource) {
     musicSource = gameObject()->AddComponent<Engine::AudioSource>();
-    musicSource->outputAudioMixerGroup = mainMix->FindGroup("Music");
+    musicSource->outputAudioMixerGroup = Mixer().FindGroup("Music");
     musicSource->loop = true;
     if (!musicClips.empty() && musicClips.front()) {
       musicSource->clip = musicClips.front();
@@ -51,10 +50,14 @@ void SoundManager::OnDestroy() {
   if (Ins == this) Ins = nullptr;
 }
 
-void SoundManager::ApplyLevels() {
+Engine::AudioMixer& SoundManager::Mixer() {
   if (!mainMix) mainMix = Engine::Audio::GameMixer();
-  mainMix->SetFloat("SFXVol", isSFXOn ? onSFXVol : kOffLevel);
-  mainMix->SetFloat("MusicVol", isMusicOn ? onMusicVol : kOffLevel);
+  return *mainMix;
+}
+
+void SoundManager::ApplyLevels() {
+  Mixer().SetFloat("SFXVol", isSFXOn ? onSFXVol : kOffLevel);
+  Mixer().SetFloat("MusicVol", isMusicOn ? onMusicVol : kOffLevel);
 }
 
 bool SoundManager::TurnOnOffSFX() {
@@ -86,10 +89,9 @@ Engine::AudioSource* SoundManager::GetAudioSource() {
     Engine::AudioSource* s = w.Get();
     if (!s->isPlaying() && !Listed(pauseSource, s)) return s;
   }
-  if (!mainMix) mainMix = Engine::Audio::GameMixer();
   Engine::GameObject* go = Engine::GameObject::Create("AudioSource", transform());
   auto* source = go->AddComponent<Engine::AudioSource>();
-  source->outputAudioMixerGroup = mainMix->FindGroup("SFX");
+  source->outputAudioMixerGroup = Mixer().FindGroup("SFX");
   source->playOnAwake = false;
   sourcePool.emplace_back(source);
   return source;

@@ -72,6 +72,7 @@ class SoundManager : public Engine::Component {
   void OnDestroy() override;
 
  private:
+  Engine::AudioMixer& Mixer();  // mainMix, the game's shared mixer when none was set
   void ApplyLevels();
   Engine::Routine IE_DelayPlaySFX(int32_t sfxId, bool is3DSFX, float delayTime, Engine::Weak<Engine::GameObject> parent,
                                   bool hasParent, bool IsLoop);
