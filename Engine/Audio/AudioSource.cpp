@@ -38,16 +38,21 @@ float AudioSource::EffectiveGain(float volumeScale) const {
   return g;
 }
 
-void AudioSource::Play() {
-  Forget();
-  if (!clip) {
-    Log::Errorf("audio source {}: Play without a clip", name());
-    return;
+bool AudioSource::MayPlay(const AudioClipPtr& what, const char* call) const {
+  if (!what) {
+    Log::Errorf("audio source {}: {} without a clip", name(), call);
+    return false;
   }
   if (!isActiveAndEnabled()) {
     Log::Errorf("audio source {}: cannot play while disabled or inactive", name());
-    return;
+    return false;
   }
+  return true;
+}
+
+void AudioSource::Play() {
+  Forget();
+  if (!MayPlay(clip, "Play")) return;
   Audio::Stop(voice_);
   voice_ = Audio::Start(clip, loop, EffectiveGain());
 }
@@ -72,14 +77,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   Forget();
-  if (!oneShot) {
-    Log::Errorf("audio source {}: PlayOneShot without a clip", name());
-    return;
-  }
-  if (!isActiveAndEnabled()) {
-    Log::Errorf("audio source {}: cannot play while disabled or inactive", name());
-    return;
-  }
+  if (!MayPlay(oneShot, "PlayOneShot")) return;
   std::erase_if(shots_, [](const Shot& s) { return !Audio::IsPlaying(s.id); });
   if (Audio::VoiceId id = Audio::Start(oneShot, false, EffectiveGain(volumeScale))) shots_.push_back({id, volumeScale});
 }

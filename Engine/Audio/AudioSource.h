@@ -62,6 +62,7 @@ class AudioSource : public Component {
 
  private:
   void Forget();  // drops voices that a reset of the audio output ended
+  bool MayPlay(const AudioClipPtr& what, const char* call) const;  // error line when it may not
   Audio::VoiceId voice_ = 0;
   struct Shot {
     Audio::VoiceId id;
