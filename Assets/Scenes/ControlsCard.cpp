@@ -13,15 +13,10 @@
 
 namespace {
 
-Engine::UI::RectTransform* Rect(Engine::GameObject* go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos,
-                                glm::vec2 size) {
-  return Engine::UI::AddRect(go, anchorMin, anchorMax, pos, size);
-}
-
 Engine::UI::Text* Label(const char* name, Engine::Transform* parent, glm::vec2 pos, glm::vec2 size,
                         const std::string& text, int fontSize, Engine::UI::TextAnchor align) {
   auto* go = Engine::GameObject::Create(name, parent);
-  Rect(go, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+  Engine::UI::AddRect(go, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
   return Engine::UI::AddLabel(go, text, fontSize, glm::vec4(1.f), align);
 }
 
@@ -57,16 +52,14 @@ void ControlsCard::Build() {
 
   // The cover takes every touch, so the first click closes the card rather than steering.
   auto* cover = Engine::GameObject::Create("ControlsCover", root->transform());
-  Rect(cover, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
-  auto* shade = cover->AddComponent<Engine::UI::Image>();
-  shade->SetColor({0.02f, 0.02f, 0.06f, 0.72f});
+  Engine::UI::AddStretchedRect(cover);
+  Engine::UI::AddImage(cover, "", true, {0.02f, 0.02f, 0.06f, 0.72f});
   cover->AddComponent<Engine::UI::Button>()->onClick.Add([this] { Dismiss(); });
 
   auto* panel = Engine::GameObject::Create("ControlsPanel", cover->transform());
-  Rect(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {1240.f, 820.f});
-  auto* look = panel->AddComponent<Engine::UI::Image>();
-  look->SetSprite("panel");
-  look->SetRaycastTarget(false);  // a click on the panel reaches the cover's button
+  Engine::UI::AddRect(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {1240.f, 820.f});
+  // Not a touch target: a click on the panel reaches the cover's button.
+  Engine::UI::AddImage(panel, "panel", false);
 
   Label("ControlsTitle", panel->transform(), {0.f, 330.f}, {1100.f, 90.f},
         "<color=#FFD23A>操作说明</color>  <size=40>Controls</size>", 64, Engine::UI::TextAnchor::MiddleCenter);
