@@ -64,10 +64,27 @@ class LoadingCaption : public Engine::Component {
   }
 
  protected:
+  // The texts are rewritten only when the number or the tip changes, not every frame.
   void Update() override {
-    if (percent && fill) percent->SetText(fmt::format("加载中… {}%", static_cast<int>(fill->fillAmount() * 100.f + 0.5f)));
-    if (tip) tip->SetText(Tips()[static_cast<size_t>(Engine::Time::UnscaledTime() / 4.0) % Tips().size()]);
+    if (percent && fill) {
+      const int now = static_cast<int>(fill->fillAmount() * 100.f + 0.5f);
+      if (now != shownPercent_) {
+        shownPercent_ = now;
+        percent->SetText(fmt::format("加载中… {}%", now));
+      }
+    }
+    if (tip) {
+      const size_t now = static_cast<size_t>(Engine::Time::UnscaledTime() / 4.0) % Tips().size();
+      if (now != shownTip_) {
+        shownTip_ = now;
+        tip->SetText(Tips()[now]);
+      }
+    }
   }
+
+ private:
+  int shownPercent_ = -1;
+  size_t shownTip_ = static_cast<size_t>(-1);
 };
 
 Engine::UI::Text* Caption(const char* name, Engine::Transform* parent, glm::vec2 anchor, glm::vec2 size,
@@ -76,8 +93,6 @@ Engine::UI::Text* Caption(const char* name, Engine::Transform* parent, glm::vec2
   Engine::UI::AddRect(go, anchor, anchor, {0.f, 0.f}, size);
   return Engine::UI::AddLabel(go, text, fontSize, colour);
 }
-
-Engine::UI::RectTransform* Stretch(Engine::GameObject* go) { return Engine::UI::AddStretchedRect(go); }
 
 void Build(const LoadingSettings& settings) {
   AddConfigured<AdManager>("AdManager", [&](AdManager& ads) {
@@ -97,38 +112,27 @@ void Build(const LoadingSettings& settings) {
   // The loading screen: a full-screen backdrop with the title, the bar near the bottom, the
   // percentage over it and a tip under it.
   auto* canvas = Engine::GameObject::Create("Canvas");
-  Stretch(canvas);
+  Engine::UI::AddStretchedRect(canvas);
   canvas->AddComponent<Engine::UI::Canvas>()->SetReferenceResolution({1920.f, 1080.f});
   auto* screen = Engine::GameObject::Create("LoadingScreen", canvas->transform());
-  Stretch(screen);
+  Engine::UI::AddStretchedRect(screen);
   auto* backdrop = screen->AddComponent<Engine::UI::Image>();
   backdrop->SetColor({0.11f, 0.09f, 0.20f, 1.f});
   backdrop->SetRaycastTarget(false);
   // A soft glow behind the title.
   auto* glow = Engine::GameObject::Create("TitleGlow", screen->transform());
-  auto* glowRect = glow->AddComponent<Engine::UI::RectTransform>();
-  glowRect->anchorMin = glowRect->anchorMax = {0.5f, 0.62f};
-  glowRect->sizeDelta = {900.f, 420.f};
-  auto* glowImage = glow->AddComponent<Engine::UI::Image>();
-  glowImage->SetSprite("circle");
-  glowImage->SetColor({0.42f, 0.30f, 0.78f, 0.35f});
-  glowImage->SetRaycastTarget(false);
+  Engine::UI::AddRect(glow, {0.5f, 0.62f}, {0.5f, 0.62f}, {0.f, 0.f}, {900.f, 420.f});
+  Engine::UI::AddImage(glow, "circle", false, {0.42f, 0.30f, 0.78f, 0.35f});
   Caption("Title", screen->transform(), {0.5f, 0.64f}, {1400.f, 200.f}, "Headroom", 150, {1.f, 0.82f, 0.22f, 1.f});
   Caption("Subtitle", screen->transform(), {0.5f, 0.50f}, {1400.f, 80.f}, "偷取 · 收集 · 升级你的脑腐", 48,
           {0.86f, 0.88f, 0.98f, 1.f});
 
   auto* back = Engine::GameObject::Create("BarBackground", screen->transform());
-  auto* backRect = back->AddComponent<Engine::UI::RectTransform>();
-  backRect->anchorMin = backRect->anchorMax = {0.5f, 0.15f};
-  backRect->sizeDelta = {900.f, 48.f};
-  auto* backImage = back->AddComponent<Engine::UI::Image>();
-  backImage->SetSprite("bar");
-  backImage->SetColor({0.f, 0.f, 0.f, 0.55f});
-  backImage->SetRaycastTarget(false);
+  Engine::UI::AddRect(back, {0.5f, 0.15f}, {0.5f, 0.15f}, {0.f, 0.f}, {900.f, 48.f});
+  Engine::UI::AddImage(back, "bar", false, {0.f, 0.f, 0.f, 0.55f});
 
   auto* fillObject = Engine::GameObject::Create("BarFill", back->transform());
-  auto* fillRect = Stretch(fillObject);
-  fillRect->sizeDelta = {-8.f, -8.f};  // a rim of the background shows round the fill
+  Engine::UI::AddStretchedRect(fillObject, 4.f);  // a rim of the background shows round the fill
   auto* fill = fillObject->AddComponent<Engine::UI::Image>();
   fill->SetColor({1.f, 0.82f, 0.22f, 1.f});
   fill->SetType(Engine::UI::Image::Type::Filled);
