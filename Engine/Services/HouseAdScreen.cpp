@@ -35,18 +35,10 @@ constexpr glm::vec4 kHouseMRec{0.52f, 0.28f, 0.80f, 1.f};
 // The card fades in over this long (real seconds) so it does not slam onto the screen.
 constexpr double kFadeSeconds = 0.2;
 
-RectTransform* Rect(GameObject* go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos, glm::vec2 size) {
-  return UI::AddRect(go, anchorMin, anchorMax, pos, size);
-}
-
 GameObject* Box(const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
   auto* go = GameObject::Create(name, parent);
-  Rect(go, anchor, anchor, pos, size);
+  UI::AddRect(go, anchor, anchor, pos, size);
   return go;
-}
-
-UI::Image* Fill(GameObject* go, const std::string& sprite, const glm::vec4& colour, bool takesTouches) {
-  return UI::AddImage(go, sprite, takesTouches, colour);
 }
 
 // A text filling its parent's rectangle; never a touch target (the box under it is).
@@ -61,7 +53,7 @@ UI::Button* MakeButton(const char* name, Transform* parent, glm::vec2 anchor, gl
                        const std::string& sprite, const glm::vec4& colour, const std::string& text, int fontSize,
                        UI::Image** image = nullptr) {
   GameObject* go = Box(name, parent, anchor, pos, size);
-  UI::Image* img = Fill(go, sprite, colour, true);
+  UI::Image* img = UI::AddImage(go, sprite, true, colour);
   if (image) *image = img;
   Label("Label", go->transform(), text, fontSize, kWhite);
   return go->AddComponent<UI::Button>();
@@ -152,15 +144,15 @@ void HouseAdScreen::Build() {
 
   // The full-screen card: the cover takes every touch so nothing behind it reacts.
   card_ = GameObject::Create("AdCard", t);
-  Rect(card_, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
-  Fill(card_, "", kCover, true);
+  UI::AddStretchedRect(card_);
+  UI::AddImage(card_, "", true, kCover);
   cardGroup_ = card_->AddComponent<UI::CanvasGroup>();
   GameObject* panel = Box("AdPanel", card_->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {1100.f, 700.f});
-  Fill(panel, "panel", kWhite, true);
+  UI::AddImage(panel, "panel", true, kWhite);
   Transform* p = panel->transform();
 
   GameObject* badge = Box("AdBadge", p, {0.f, 1.f}, {90.f, -50.f}, {120.f, 56.f});
-  badge_ = Fill(badge, "badge", kGold, false);
+  UI::AddImage(badge, "badge", false, kGold);
   Label("Text", badge->transform(), "广告", 32, {0.1f, 0.08f, 0.15f, 1.f});
 
   title_ = Label("AdTitle", Box("AdTitleBox", p, {0.5f, 1.f}, {0.f, -120.f}, {900.f, 90.f})->transform(), "", 64,
@@ -176,19 +168,20 @@ void HouseAdScreen::Build() {
   claim_->onClick.Add([this] { OnClaim(); });
   learnMore_ = MakeButton("AdLearnMore", p, {0.5f, 0.f}, {230.f, 100.f}, {400.f, 110.f}, "button", kBlue, "了解更多", 46);
   learnMore_->onClick.Add([this] { OnLearnMore(); });
+  learnMoreRect_ = learnMore_->gameObject()->GetComponent<RectTransform>();
   card_->SetActive(false);
 
   // The views. Their boxes are touch targets: a click on them is a click on the ad.
   banner_ = GameObject::Create("AdBanner", t);
-  Rect(banner_, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 0.f}, BannerSize(0.f));
-  bannerImage_ = Fill(banner_, "button", kHouseBanner, true);
+  bannerRect_ = UI::AddRect(banner_, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 0.f}, BannerSize(0.f));
+  bannerImage_ = UI::AddImage(banner_, "button", true, kHouseBanner);
   Label("Text", banner_->transform(), "<color=#FFD23A>广告</color>  Headroom 脑腐大收集", 24, kWhite);
   banner_->AddComponent<UI::Button>()->onClick.Add([this] { OnLearnMore(); });
   banner_->SetActive(false);
 
   mrec_ = GameObject::Create("AdMRec", t);
-  Rect(mrec_, {0.f, 1.f}, {0.f, 1.f}, {0.f, 0.f}, MRecSize());
-  Fill(mrec_, "panel", kHouseMRec, true);
+  mrecRect_ = UI::AddRect(mrec_, {0.f, 1.f}, {0.f, 1.f}, {0.f, 0.f}, MRecSize());
+  UI::AddImage(mrec_, "panel", true, kHouseMRec);
   Label("Text", mrec_->transform(), "<size=26><color=#FFD23A>广告</color></size>\nHeadroom\n<size=26>脑腐大收集</size>",
         40, kWhite);
   mrec_->AddComponent<UI::Button>()->onClick.Add([this] { OnLearnMore(); });
@@ -217,12 +210,13 @@ void HouseAdScreen::RefreshCard() {
   Format f = Format::Rewarded;
   const bool showing = network_ && network_->ShowingFullScreen(f);
   if (card_->activeSelf() != showing) card_->SetActive(showing);
-  if (!showing) return;
+  if (!showing) {
+    shown_.reset();
+    return;
+  }
 
   const double played = network_->SecondsPlayed();
   cardGroup_->SetAlpha(static_cast<float>(std::min(1.0, 0.25 + played / kFadeSeconds)));
-  title_->SetText(TitleOf(f));
-  body_->SetText(BodyOf(f));
   const bool mayClose = network_->MayClose();
   close_->SetInteractable(mayClose);
   closeImage_->SetColor(mayClose ? kCloseOn : kCloseOff);
@@ -231,15 +225,25 @@ void HouseAdScreen::RefreshCard() {
   const bool claimable = f == Format::Rewarded && earned;
   claim_->gameObject()->SetActive(claimable);
   // Alone, "了解更多" sits in the middle; beside the claim it moves aside.
-  learnMore_->gameObject()->GetComponent<RectTransform>()->anchoredPosition.x = claimable ? 230.f : 0.f;
+  learnMoreRect_->anchoredPosition.x = claimable ? 230.f : 0.f;
+
+  // The texts are rebuilt only when what they say changes (a new format, state or whole second).
+  const int seconds = CeilSeconds(f == Format::Rewarded ? network_->CurrentScreen().secondsLeft
+                                                        : network_->SecondsUntilClosable());
+  const CardText now{f, earned, mayClose, seconds};
+  if (shown_ == now) return;
+  if (!shown_ || shown_->format != f) {
+    title_->SetText(TitleOf(f));
+    body_->SetText(BodyOf(f));
+  }
+  shown_ = now;
   if (f == Format::Rewarded) {
-    const int left = CeilSeconds(network_->CurrentScreen().secondsLeft);
     countdown_->SetText(earned ? std::string("奖励已解锁，点击“领取奖励”")
-                               : "奖励将在 " + std::to_string(left) + " 秒后发放 · 现在关闭将得不到奖励");
+                               : "奖励将在 " + std::to_string(seconds) + " 秒后发放 · 现在关闭将得不到奖励");
   } else if (mayClose) {
     countdown_->SetText("可以关闭了，点右上角 ×");
   } else {
-    countdown_->SetText(std::to_string(CeilSeconds(network_->SecondsUntilClosable())) + " 秒后可关闭");
+    countdown_->SetText(std::to_string(seconds) + " 秒后可关闭");
   }
 }
 
@@ -247,20 +251,15 @@ void HouseAdScreen::RefreshViews() {
   const Screen s = network_ ? network_->CurrentScreen() : Screen{};
   if (banner_->activeSelf() != s.bannerVisible) banner_->SetActive(s.bannerVisible);
   if (s.bannerVisible) {
-    auto* rt = banner_->GetComponent<RectTransform>();
     const glm::vec2 at = AnchorPoint(s.bannerAnchor);
-    rt->anchorMin = rt->anchorMax = rt->pivot = at;
-    rt->sizeDelta = BannerSize(s.bannerWidth);
+    bannerRect_->anchorMin = bannerRect_->anchorMax = bannerRect_->pivot = at;
+    bannerRect_->sizeDelta = BannerSize(s.bannerWidth);
     // A clear background colour means "no colour": the house look shows.
     bannerImage_->SetColor(s.bannerColor.a > 0.f ? glm::vec4(s.bannerColor.r, s.bannerColor.g, s.bannerColor.b, 1.f)
                                                  : kHouseBanner);
   }
   if (mrec_->activeSelf() != s.mrecVisible) mrec_->SetActive(s.mrecVisible);
-  if (s.mrecVisible) {
-    auto* rt = mrec_->GetComponent<RectTransform>();
-    const glm::vec2 at = AnchorPoint(s.mrecAnchor);
-    rt->anchorMin = rt->anchorMax = rt->pivot = at;
-  }
+  if (s.mrecVisible) mrecRect_->anchorMin = mrecRect_->anchorMax = mrecRect_->pivot = AnchorPoint(s.mrecAnchor);
 }
 
 void HouseAdScreen::OnClose() {

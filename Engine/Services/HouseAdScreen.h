@@ -12,6 +12,8 @@
 // on only while no other EventSystem is enabled (the loading scene has none; the game scene's HUD
 // has one, which then serves this canvas too), so a press is never handled twice.
 // Desktop only: Install() creates nothing in a headless run.
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "Engine/Core/Object.h"
@@ -86,7 +88,6 @@ class HouseAdScreen : public Component {
   UI::EventSystem* events_ = nullptr;
   GameObject* card_ = nullptr;
   UI::CanvasGroup* cardGroup_ = nullptr;
-  UI::Image* badge_ = nullptr;
   UI::Text* title_ = nullptr;
   UI::Text* body_ = nullptr;
   UI::Text* countdown_ = nullptr;
@@ -94,9 +95,20 @@ class HouseAdScreen : public Component {
   UI::Image* closeImage_ = nullptr;
   UI::Button* claim_ = nullptr;
   UI::Button* learnMore_ = nullptr;
+  UI::RectTransform* learnMoreRect_ = nullptr;
   GameObject* banner_ = nullptr;
+  UI::RectTransform* bannerRect_ = nullptr;
   UI::Image* bannerImage_ = nullptr;
   GameObject* mrec_ = nullptr;
+  UI::RectTransform* mrecRect_ = nullptr;
+  // What the card's texts say now; empty while no card shows.
+  struct CardText {
+    Format format;
+    bool earned, mayClose;
+    int seconds;
+    bool operator==(const CardText&) const = default;
+  };
+  std::optional<CardText> shown_;
 };
 
 }  // namespace Engine::Ads
