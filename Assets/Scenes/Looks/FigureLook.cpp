@@ -106,7 +106,8 @@ FigureStyle SleepingBossStyle() {
 }
 
 FigureStyle BotStyle(std::string_view name) {
-  const uint32_t h = Hash(name);
+  // The animator's stable text hash (FNV-1a): the same name, the same colours on every run.
+  const uint32_t h = static_cast<uint32_t>(Engine::Animator::StringToHash(name));
   FigureStyle s;
   s.kind = FigureKind::Bot;
   const float hue = static_cast<float>(h % 360u) / 360.f;

@@ -28,15 +28,6 @@ Engine::MeshRenderer* Skin(Engine::GameObject* g, Shape shape, const glm::vec3& 
   return r;
 }
 
-uint32_t Hash(std::string_view text) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return h;
-}
-
 uint32_t Mix(uint32_t value, uint32_t salt) {
   uint32_t z = value * 0x9E3779B9u + salt * 0x85EBCA6Bu + 0x632BE5ABu;
   z = (z ^ (z >> 16)) * 0x7FEB352Du;

@@ -1,10 +1,9 @@
 #pragma once
 // Looks::Parts — small helpers the look builders share: a child object carrying one MeshRenderer,
-// colour helpers, and a stable text/integer hash for recipes (looks never draw from
-// Engine::Random, so a seed replays a run whether or not a window shows it).
+// colour helpers, and a stable integer hash for recipes (looks never draw from Engine::Random, so a
+// seed replays a run whether or not a window shows it).
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -35,8 +34,6 @@ Engine::MeshRenderer* Part(const std::string& name, Engine::Transform* parent, c
 Engine::MeshRenderer* Skin(Engine::GameObject* g, Shape shape, const glm::vec3& size, const glm::vec4& color,
                            const glm::vec3& offset = glm::vec3(0.f));
 
-/// 32-bit FNV-1a of a text.
-uint32_t Hash(std::string_view text);
 /// A well-mixed 32-bit value of an integer and a salt (splitmix-style finaliser).
 uint32_t Mix(uint32_t value, uint32_t salt);
 
