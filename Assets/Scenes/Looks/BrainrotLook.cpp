@@ -56,16 +56,6 @@ const std::shared_ptr<Engine::UI::Material>& SharedMaterial(const std::string& s
   return m;
 }
 
-PartDesc P(Shape s, glm::vec3 size, glm::vec3 pos, glm::vec4 color, glm::vec3 euler = glm::vec3(0.f)) {
-  PartDesc d;
-  d.shape = s;
-  d.size = size;
-  d.position = pos;
-  d.color = color;
-  d.eulerDegrees = euler;
-  return d;
-}
-
 Frame BuildBody(const BrainrotRecipe& r, Transform* look, std::vector<Engine::MeshRenderer*>& body) {
   Frame f;
   f.lift = (r.extras & kLegs) ? 0.25f : 0.f;
@@ -77,32 +67,32 @@ Frame BuildBody(const BrainrotRecipe& r, Transform* look, std::vector<Engine::Me
   };
   switch (r.body) {
     case BodyKind::Blob:
-      add("Body", P(Shape::Sphere, {0.95f, 0.85f, 0.9f}, {0.f, y0 + 0.43f, 0.f}, r.primary))->castShadow = true;
+      add("Body", Desc(Shape::Sphere, {0.95f, 0.85f, 0.9f}, {0.f, y0 + 0.43f, 0.f}, r.primary))->castShadow = true;
       f = {f.lift, y0 + 0.85f, y0 + 0.55f, 0.40f, 0.47f, y0 + 0.4f};
       break;
     case BodyKind::Box:
-      add("Body", P(Shape::Box, {0.8f, 0.8f, 0.7f}, {0.f, y0 + 0.4f, 0.f}, r.primary))->castShadow = true;
+      add("Body", Desc(Shape::Box, {0.8f, 0.8f, 0.7f}, {0.f, y0 + 0.4f, 0.f}, r.primary))->castShadow = true;
       f = {f.lift, y0 + 0.8f, y0 + 0.55f, 0.36f, 0.4f, y0 + 0.4f};
       break;
     case BodyKind::Capsule:
-      add("Body", P(Shape::Capsule, {0.62f, 1.15f, 0.62f}, {0.f, y0 + 0.575f, 0.f}, r.primary))->castShadow = true;
+      add("Body", Desc(Shape::Capsule, {0.62f, 1.15f, 0.62f}, {0.f, y0 + 0.575f, 0.f}, r.primary))->castShadow = true;
       f = {f.lift, y0 + 1.15f, y0 + 0.82f, 0.29f, 0.31f, y0 + 0.5f};
       break;
     case BodyKind::ConeHat:
       // A round body under a tall pointed cap of the second colour.
-      add("Body", P(Shape::Sphere, {0.85f, 0.8f, 0.85f}, {0.f, y0 + 0.4f, 0.f}, r.primary))->castShadow = true;
-      add("Cap", P(Shape::Cone, {0.7f, 0.75f, 0.7f}, {0.f, y0 + 1.05f, 0.f}, r.secondary));
+      add("Body", Desc(Shape::Sphere, {0.85f, 0.8f, 0.85f}, {0.f, y0 + 0.4f, 0.f}, r.primary))->castShadow = true;
+      add("Cap", Desc(Shape::Cone, {0.7f, 0.75f, 0.7f}, {0.f, y0 + 1.05f, 0.f}, r.secondary));
       f = {f.lift, y0 + 1.4f, y0 + 0.5f, 0.37f, 0.42f, y0 + 0.38f};
       break;
     case BodyKind::Cylinder:
-      add("Body", P(Shape::Cylinder, {0.72f, 0.95f, 0.72f}, {0.f, y0 + 0.475f, 0.f}, r.primary))->castShadow = true;
-      add("Lid", P(Shape::Cylinder, {0.78f, 0.08f, 0.78f}, {0.f, y0 + 0.96f, 0.f}, r.secondary));
+      add("Body", Desc(Shape::Cylinder, {0.72f, 0.95f, 0.72f}, {0.f, y0 + 0.475f, 0.f}, r.primary))->castShadow = true;
+      add("Lid", Desc(Shape::Cylinder, {0.78f, 0.08f, 0.78f}, {0.f, y0 + 0.96f, 0.f}, r.secondary));
       f = {f.lift, y0 + 1.0f, y0 + 0.68f, 0.36f, 0.36f, y0 + 0.45f};
       break;
     case BodyKind::Pear:
     case BodyKind::Count:
-      add("Body", P(Shape::Sphere, {0.9f, 0.75f, 0.85f}, {0.f, y0 + 0.37f, 0.f}, r.primary))->castShadow = true;
-      add("Head", P(Shape::Sphere, {0.62f, 0.6f, 0.6f}, {0.f, y0 + 0.88f, 0.f}, r.primary));
+      add("Body", Desc(Shape::Sphere, {0.9f, 0.75f, 0.85f}, {0.f, y0 + 0.37f, 0.f}, r.primary))->castShadow = true;
+      add("Head", Desc(Shape::Sphere, {0.62f, 0.6f, 0.6f}, {0.f, y0 + 0.88f, 0.f}, r.primary));
       f = {f.lift, y0 + 1.18f, y0 + 0.93f, 0.28f, 0.45f, y0 + 0.4f};
       break;
   }
@@ -114,22 +104,22 @@ void BuildFace(const BrainrotRecipe& r, const Frame& f, Transform* look) {
   const float dx = std::min(0.17f, f.halfWidth * 0.45f);
   for (int side = -1; side <= 1; side += 2) {
     const char* name = side < 0 ? "EyeL" : "EyeR";
-    Engine::MeshRenderer* eye = Part(name, look, P(Shape::Sphere, glm::vec3(e), {side * dx, f.eyeY, f.frontZ}, kWhite));
-    Part("Pupil", eye->transform(), P(Shape::Sphere, glm::vec3(e * 0.5f), {0.f, 0.f, e * 0.38f}, kPupil));
+    Engine::MeshRenderer* eye = Part(name, look, Desc(Shape::Sphere, glm::vec3(e), {side * dx, f.eyeY, f.frontZ}, kWhite));
+    Part("Pupil", eye->transform(), Desc(Shape::Sphere, glm::vec3(e * 0.5f), {0.f, 0.f, e * 0.38f}, kPupil));
   }
   const float my = f.eyeY - e * 0.5f - 0.1f;
   switch (r.mouth) {
     case MouthKind::Beak:
-      Part("Beak", look, P(Shape::Cone, {0.16f, 0.26f, 0.16f}, {0.f, my + 0.03f, f.frontZ + 0.08f}, kBeak, {90.f, 0.f, 0.f}));
+      Part("Beak", look, Desc(Shape::Cone, {0.16f, 0.26f, 0.16f}, {0.f, my + 0.03f, f.frontZ + 0.08f}, kBeak, {90.f, 0.f, 0.f}));
       break;
     case MouthKind::Teeth: {
-      Engine::MeshRenderer* m = Part("Mouth", look, P(Shape::Box, {0.3f, 0.1f, 0.06f}, {0.f, my, f.frontZ - 0.01f}, kMouth));
-      Part("Teeth", m->transform(), P(Shape::Box, {0.24f, 0.035f, 0.03f}, {0.f, 0.03f, 0.025f}, kWhite));
+      Engine::MeshRenderer* m = Part("Mouth", look, Desc(Shape::Box, {0.3f, 0.1f, 0.06f}, {0.f, my, f.frontZ - 0.01f}, kMouth));
+      Part("Teeth", m->transform(), Desc(Shape::Box, {0.24f, 0.035f, 0.03f}, {0.f, 0.03f, 0.025f}, kWhite));
       break;
     }
     case MouthKind::Smile:
     case MouthKind::Count:
-      Part("Mouth", look, P(Shape::Sphere, {0.26f, 0.08f, 0.08f}, {0.f, my, f.frontZ - 0.02f}, kMouth));
+      Part("Mouth", look, Desc(Shape::Sphere, {0.26f, 0.08f, 0.08f}, {0.f, my, f.frontZ - 0.02f}, kMouth));
       break;
   }
 }
@@ -140,29 +130,29 @@ void BuildExtras(const BrainrotRecipe& r, const Frame& f, Transform* look, std::
     const float s = static_cast<float>(side);
     if (r.extras & kEars) {
       body.push_back(Part(side < 0 ? "EarL" : "EarR", look,
-                          P(Shape::Sphere, {0.22f, 0.3f, 0.12f}, {s * f.halfWidth * 0.7f, f.top + 0.05f, 0.f}, r.primary)));
-      Part("EarInside", body.back()->transform(), P(Shape::Sphere, {0.12f, 0.18f, 0.05f}, {0.f, 0.f, 0.05f}, c2));
+                          Desc(Shape::Sphere, {0.22f, 0.3f, 0.12f}, {s * f.halfWidth * 0.7f, f.top + 0.05f, 0.f}, r.primary)));
+      Part("EarInside", body.back()->transform(), Desc(Shape::Sphere, {0.12f, 0.18f, 0.05f}, {0.f, 0.f, 0.05f}, c2));
     }
     if (r.extras & kHorns)
       Part(side < 0 ? "HornL" : "HornR", look,
-           P(Shape::Cone, {0.12f, 0.32f, 0.12f}, {s * f.halfWidth * 0.55f, f.top + 0.1f, 0.f}, kHorn, {0.f, 0.f, -s * 20.f}));
+           Desc(Shape::Cone, {0.12f, 0.32f, 0.12f}, {s * f.halfWidth * 0.55f, f.top + 0.1f, 0.f}, kHorn, {0.f, 0.f, -s * 20.f}));
     if (r.extras & kLegs)
-      Part(side < 0 ? "LegL" : "LegR", look, P(Shape::Cylinder, {0.13f, f.lift + 0.1f, 0.13f}, {s * 0.18f, (f.lift + 0.1f) * 0.5f, 0.f}, c2));
+      Part(side < 0 ? "LegL" : "LegR", look, Desc(Shape::Cylinder, {0.13f, f.lift + 0.1f, 0.13f}, {s * 0.18f, (f.lift + 0.1f) * 0.5f, 0.f}, c2));
     if (r.extras & kArms)
       body.push_back(Part(side < 0 ? "ArmL" : "ArmR", look,
-                          P(Shape::Capsule, {0.14f, 0.45f, 0.14f}, {s * (f.halfWidth + 0.06f), f.midY, 0.05f}, r.primary,
+                          Desc(Shape::Capsule, {0.14f, 0.45f, 0.14f}, {s * (f.halfWidth + 0.06f), f.midY, 0.05f}, r.primary,
                             {0.f, 0.f, s * 30.f})));
   }
   if (r.extras & kHat) {
-    Part("HatBrim", look, P(Shape::Cylinder, {0.6f, 0.04f, 0.6f}, {0.f, f.top + 0.01f, 0.f}, c2));
-    Part("HatTop", look, P(Shape::Cylinder, {0.36f, 0.3f, 0.36f}, {0.f, f.top + 0.17f, 0.f}, c2));
+    Part("HatBrim", look, Desc(Shape::Cylinder, {0.6f, 0.04f, 0.6f}, {0.f, f.top + 0.01f, 0.f}, c2));
+    Part("HatTop", look, Desc(Shape::Cylinder, {0.36f, 0.3f, 0.36f}, {0.f, f.top + 0.17f, 0.f}, c2));
   }
   if (r.extras & kAntenna) {
-    Part("Antenna", look, P(Shape::Cylinder, {0.04f, 0.3f, 0.04f}, {0.f, f.top + 0.13f, 0.f}, kPupil));
-    Part("AntennaBall", look, P(Shape::Sphere, glm::vec3(0.12f), {0.f, f.top + 0.3f, 0.f}, c2));
+    Part("Antenna", look, Desc(Shape::Cylinder, {0.04f, 0.3f, 0.04f}, {0.f, f.top + 0.13f, 0.f}, kPupil));
+    Part("AntennaBall", look, Desc(Shape::Sphere, glm::vec3(0.12f), {0.f, f.top + 0.3f, 0.f}, c2));
   }
   if (r.extras & kTail)
-    Part("Tail", look, P(Shape::Capsule, {0.12f, 0.4f, 0.12f}, {0.f, f.midY, -f.halfWidth - 0.05f}, c2, {-50.f, 0.f, 0.f}));
+    Part("Tail", look, Desc(Shape::Capsule, {0.12f, 0.4f, 0.12f}, {0.f, f.midY, -f.halfWidth - 0.05f}, c2, {-50.f, 0.f, 0.f}));
 }
 
 glm::vec4 RankColor(int32_t rank) {
@@ -174,11 +164,11 @@ glm::vec4 RankColor(int32_t rank) {
 // A "?" of five small bars on one face of the block (the face's local +Z).
 void QuestionMark(Transform* face, const glm::vec4& color) {
   const float t = 0.08f;
-  Part("QTop", face, P(Shape::Box, {0.34f, t, t}, {0.f, 0.28f, 0.f}, color));
-  Part("QRight", face, P(Shape::Box, {t, 0.2f, t}, {0.13f, 0.18f, 0.f}, color));
-  Part("QMiddle", face, P(Shape::Box, {0.2f, t, t}, {0.06f, 0.06f, 0.f}, color));
-  Part("QStem", face, P(Shape::Box, {t, 0.14f, t}, {0.f, -0.04f, 0.f}, color));
-  Part("QDot", face, P(Shape::Box, {t, t, t}, {0.f, -0.24f, 0.f}, color));
+  Part("QTop", face, Desc(Shape::Box, {0.34f, t, t}, {0.f, 0.28f, 0.f}, color));
+  Part("QRight", face, Desc(Shape::Box, {t, 0.2f, t}, {0.13f, 0.18f, 0.f}, color));
+  Part("QMiddle", face, Desc(Shape::Box, {0.2f, t, t}, {0.06f, 0.06f, 0.f}, color));
+  Part("QStem", face, Desc(Shape::Box, {t, 0.14f, t}, {0.f, -0.04f, 0.f}, color));
+  Part("QDot", face, Desc(Shape::Box, {t, t, t}, {0.f, -0.24f, 0.f}, color));
 }
 
 }  // namespace
@@ -309,14 +299,14 @@ BrainrotLook* BuildLuckyBlock(GameObject* model, int32_t id, int32_t rank) {
   c->rank = rank;
   c->luckyBlock = true;
   const glm::vec4 color = RankColor(rank);
-  Engine::MeshRenderer* cube = Part("Block", look, P(Shape::Box, glm::vec3(0.9f), {0.f, 0.5f, 0.f}, color));
+  Engine::MeshRenderer* cube = Part("Block", look, Desc(Shape::Box, glm::vec3(0.9f), {0.f, 0.5f, 0.f}, color));
   cube->castShadow = true;
   c->body.push_back(cube);
   const glm::vec4 trim = glm::mix(color, glm::vec4(1.f), 0.55f);
   for (int e = 0; e < 4; ++e) {
     // The upright edges, lighter, so the block reads as a cube from any side.
     const float x = (e & 1) ? 0.45f : -0.45f, z = (e & 2) ? 0.45f : -0.45f;
-    Part("Edge", look, P(Shape::Box, {0.1f, 0.92f, 0.1f}, {x, 0.5f, z}, trim));
+    Part("Edge", look, Desc(Shape::Box, {0.1f, 0.92f, 0.1f}, {x, 0.5f, z}, trim));
   }
   for (int side = 0; side < 4; ++side) {
     GameObject* face = GameObject::Create(fmt::format("Face{}", side), look);

@@ -33,13 +33,7 @@ Engine::MeshRenderer* Limb(const char* name, Transform* parent, glm::vec3 joint,
 
 Engine::MeshRenderer* Deco(const char* name, Transform* parent, Shape shape, glm::vec3 size, glm::vec3 pos,
                            glm::vec4 color, int layer, glm::vec3 euler = glm::vec3(0.f)) {
-  PartDesc d;
-  d.shape = shape;
-  d.size = size;
-  d.position = pos;
-  d.color = color;
-  d.eulerDegrees = euler;
-  Engine::MeshRenderer* r = Part(name, parent, d);
+  Engine::MeshRenderer* r = Part(name, parent, Desc(shape, size, pos, color, euler));
   r->gameObject()->SetLayer(layer);
   return r;
 }

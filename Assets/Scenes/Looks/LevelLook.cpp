@@ -46,13 +46,8 @@ Engine::MeshRenderer* DressPiece(GameObject* g, Piece piece, const glm::vec3& si
   if (piece == Piece::SlotLock) {
     // A padlock standing on the slot: body and shackle.
     Engine::MeshRenderer* body = Skin(g, Shape::Box, {0.8f, 0.7f, 0.3f}, look.color, center + glm::vec3(0.f, 0.55f, 0.f));
-    PartDesc shackle;
-    shackle.shape = Shape::Cylinder;
-    shackle.size = {0.5f, 0.08f, 0.5f};
-    shackle.position = center + glm::vec3(0.f, 1.0f, 0.f);
-    shackle.eulerDegrees = {90.f, 0.f, 0.f};
-    shackle.color = Rgb(200, 200, 210);
-    Part("Shackle", g->transform(), shackle);
+    Part("Shackle", g->transform(),
+         Desc(Shape::Cylinder, {0.5f, 0.08f, 0.5f}, center + glm::vec3(0.f, 1.0f, 0.f), Rgb(200, 200, 210), {90.f, 0.f, 0.f}));
     return body;
   }
   if (!look.pad) {
@@ -85,12 +80,8 @@ Engine::MeshRenderer* DressBase(GameObject* base, const glm::vec3& size, int ind
   const glm::vec4 c = OwnerColor(index, isPlayer);
   Engine::MeshRenderer* floor = Skin(base, Shape::Box, {size.x, 0.04f, size.z}, c, {0.f, kPadLift, 0.f});
   // A lighter border so neighbouring bases read apart.
-  PartDesc rim;
-  rim.shape = Shape::Box;
-  rim.size = {size.x + 0.6f, 0.03f, size.z + 0.6f};
-  rim.position = {0.f, kPadLift * 0.5f, 0.f};
-  rim.color = glm::mix(c, glm::vec4(1.f), 0.6f);
-  Part("Rim", base->transform(), rim);
+  Part("Rim", base->transform(),
+       Desc(Shape::Box, {size.x + 0.6f, 0.03f, size.z + 0.6f}, {0.f, kPadLift * 0.5f, 0.f}, glm::mix(c, glm::vec4(1.f), 0.6f)));
   return floor;
 }
 
@@ -108,12 +99,7 @@ GameObject* BuildHeadBackdrop(Engine::Transform* world, const glm::vec3& gc, con
   Engine::Transform* t = head->transform();
   const glm::vec4 skin = Rgb(240, 190, 160), hair = Rgb(90, 60, 40);
   auto part = [t](const char* name, Shape s, glm::vec3 size, glm::vec3 pos, glm::vec4 color) {
-    PartDesc d;
-    d.shape = s;
-    d.size = size;
-    d.position = pos;
-    d.color = color;
-    return Part(name, t, d);
+    return Part(name, t, Desc(s, size, pos, color));
   };
   // A face that fills the sky beyond the far wall, looking back over the map (toward -Z).
   const float r = w * 0.5f;

@@ -6,6 +6,17 @@
 
 namespace Looks {
 
+PartDesc Desc(Shape shape, const glm::vec3& size, const glm::vec3& position, const glm::vec4& color,
+              const glm::vec3& eulerDegrees) {
+  PartDesc d;
+  d.shape = shape;
+  d.size = size;
+  d.position = position;
+  d.eulerDegrees = eulerDegrees;
+  d.color = color;
+  return d;
+}
+
 Engine::MeshRenderer* Part(const std::string& name, Engine::Transform* parent, const PartDesc& d) {
   Engine::GameObject* g = Engine::GameObject::Create(name, parent);
   g->transform()->SetLocalPosition(d.position);

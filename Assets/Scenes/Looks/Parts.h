@@ -28,6 +28,9 @@ struct PartDesc {
   bool castShadow = false;
 };
 
+/// A part description in one line (no shadow).
+PartDesc Desc(Shape shape, const glm::vec3& size, const glm::vec3& position, const glm::vec4& color,
+              const glm::vec3& eulerDegrees = glm::vec3(0.f));
 /// A new child object `name` of `parent` with one MeshRenderer as described; returns the renderer.
 Engine::MeshRenderer* Part(const std::string& name, Engine::Transform* parent, const PartDesc& desc);
 /// Adds a MeshRenderer to `g` itself (no new object): shape of `size` moved by `offset` locally.
