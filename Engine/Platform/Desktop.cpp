@@ -3,7 +3,6 @@
 #include "Engine/Platform/Desktop.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -18,9 +17,6 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/UI/Build.h"
 #include "Engine/UI/Canvas.h"
-#include "Engine/UI/Image.h"
-#include "Engine/UI/RectTransform.h"
-#include "Engine/UI/Text.h"
 
 namespace Engine::Desktop {
 namespace {
