@@ -214,13 +214,12 @@ void OnTouch(const SDL_TouchFingerEvent& f) {
   const auto key = std::make_pair(f.touchId, f.fingerId);
   if (f.type == SDL_FINGERDOWN) {
     if (s.userPaused) return;
+    // The lowest free id from 1, skipping the keyboard's thumb.
+    auto taken = [&s](int id) {
+      return std::any_of(s.fingers.begin(), s.fingers.end(), [id](const auto& f) { return f.second == id; });
+    };
     int id = 1;
-    for (bool taken = true; taken; ++id) {
-      taken = false;
-      for (const auto& [k, v] : s.fingers)
-        if (v == id || id == kKeyboardFinger) taken = true;
-      if (!taken) break;
-    }
+    while (id == kKeyboardFinger || taken(id)) ++id;
     s.fingers[key] = id;
     Input::Control::Down(id, at);
     return;
