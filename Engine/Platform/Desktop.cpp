@@ -197,10 +197,6 @@ void OnWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_RESTORED:
       if (!S().userPaused) Application::SendPause(false);
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED:
-      SyncScreenSize();
-      break;
     default:
       break;
   }
@@ -248,8 +244,8 @@ void Handle(const SDL_Event& e) {
       if (input && !s.userPaused) Application::SendPause(false);
       break;
     case SDL_WINDOWEVENT:
-      if (input || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-        OnWindowEvent(e.window);
+      // Resizes need nothing here: PumpEvents takes the drawable's size after the last event.
+      if (input) OnWindowEvent(e.window);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (!input || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || s.userPaused) break;
@@ -341,6 +337,7 @@ void PumpEvents() {
   if (!S().window) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
+  // The window's own size after the last event: resizes, and cameras made since the last frame.
   SyncScreenSize();
 }
 
