@@ -3,19 +3,25 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <string_view>
 #include <cmath>
+#include <string_view>
 
 #include "Engine/Core/Clock.h"
 
 namespace Cli {
 namespace {
 
+// Whether the whole of `text` is one number (read into `out`).
+template <typename T>
+bool WholeNumber(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && ec == std::errc() && ptr == end;
+}
+
 bool ParseSeconds(const std::string& text, double& out, std::string& error) {
   double v = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, v);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) {
+  if (!WholeNumber(text, v) || !std::isfinite(v)) {
     error = fmt::format("--seconds: '{}' is not a number of seconds", text);
     return false;
   }
@@ -28,9 +34,7 @@ bool ParseSeconds(const std::string& text, double& out, std::string& error) {
 }
 
 bool ParseSeed(const std::string& text, uint64_t& out, std::string& error) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  if (text.empty() || ec != std::errc() || ptr != end) {
+  if (!WholeNumber(text, out)) {
     error = fmt::format("--seed: '{}' is not a whole number from 0 to 18446744073709551615", text);
     return false;
   }
@@ -50,11 +54,7 @@ bool CheckUrl(const std::string& url, std::string& error) {
 
 bool ParseWindowSize(const std::string& text, int& width, int& height, std::string& error) {
   const auto x = text.find('x');
-  auto number = [](std::string_view t, int& out) {
-    const char* end = t.data() + t.size();
-    auto [ptr, ec] = std::from_chars(t.data(), end, out);
-    return !t.empty() && ec == std::errc() && ptr == end && out >= 1 && out <= 16384;
-  };
+  auto number = [](std::string_view t, int& out) { return WholeNumber(t, out) && out >= 1 && out <= 16384; };
   int w = 0, h = 0;
   const std::string_view all(text);
   if (x == std::string::npos || !number(all.substr(0, x), w) || !number(all.substr(x + 1), h)) {
