@@ -78,6 +78,15 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
       v = args[++i];
       return true;
     };
+    // A value naming a file or folder (`what`): present and not empty.
+    auto name = [&](std::string& v, const char* what) {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = fmt::format("{}: the {} name is empty", a, what);
+        return false;
+      }
+      return true;
+    };
     std::string v;
     if (a == "--headless") {
       o.headless = true;
@@ -90,11 +99,7 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
       if (!value(v) || !ParseSeconds(v, s, error)) return false;
       o.seconds = s;
     } else if (a == "--data-dir") {
-      if (!value(v)) return false;
-      if (v.empty()) {
-        error = "--data-dir: the folder name is empty";
-        return false;
-      }
+      if (!name(v, "folder")) return false;
       o.dataDir = v;
     } else if (a == "--seed") {
       uint64_t seed = 0;
@@ -117,27 +122,15 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
         return false;
       }
     } else if (a == "--dump-state") {
-      if (!value(v)) return false;
-      if (v.empty()) {
-        error = "--dump-state: the file name is empty";
-        return false;
-      }
+      if (!name(v, "file")) return false;
       o.dumpState = v;
     } else if (a == "--script") {
-      if (!value(v)) return false;
-      if (v.empty()) {
-        error = "--script: the file name is empty";
-        return false;
-      }
+      if (!name(v, "file")) return false;
       o.script = v;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--screenshot") {
-      if (!value(v)) return false;
-      if (v.empty()) {
-        error = "--screenshot: the file name is empty";
-        return false;
-      }
+      if (!name(v, "file")) return false;
       o.screenshot = v;
     } else if (a == "--window") {
       if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight, error)) return false;
