@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "../Support/Command.h"
 
 namespace DesktopRun {
@@ -66,5 +68,21 @@ inline Result Plain(const std::string& args) {
   const auto r = TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " " + args + " 2>/dev/null");
   return {r.exitCode, r.output};
 }
+
+/// A test of the windowed program: xvfb-run must be there, and `dir_` is a fresh folder of this
+/// test's own, removed afterwards.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(HaveXvfb()) << kNoXvfb;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("headroom-" + std::string(test->test_suite_name()) + "-" + std::to_string(getpid()) + "-" + test->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
 
 }  // namespace DesktopRun

@@ -143,17 +143,8 @@ Layout ProbeLayout(const fs::path& dataDir) {
   return out;
 }
 
-class Screenshot : public ::testing::Test {
+class Screenshot : public DesktopRun::ProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(DesktopRun::HaveXvfb()) << DesktopRun::kNoXvfb;
-    dir_ = fs::temp_directory_path() / ("headroom-shot-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // A screenshot after `seconds` of game in a fresh data folder.
   std::optional<Picture> Shoot(double seconds, const std::string& name, const std::string& more = "") {
     const fs::path png = dir_ / (name + ".png");
@@ -169,7 +160,6 @@ class Screenshot : public ::testing::Test {
     }
     return picture;
   }
-  fs::path dir_;
 };
 
 TEST_F(Screenshot, GameSceneIsDrawnWithTheWalletText) {

@@ -26,18 +26,7 @@ namespace {
 
 nlohmann::json ReadJson(const std::string& text) { return nlohmann::json::parse(text, nullptr, false); }
 
-class WindowRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(DesktopRun::HaveXvfb()) << DesktopRun::kNoXvfb;
-    dir_ = fs::temp_directory_path() / ("headroom-window-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-};
+using WindowRun = DesktopRun::ProgramTest;
 
 // The window's close button and SIGTERM end the loop the same way (SDL's quit event asks the
 // application to quit; the signal does too), and both go through the game's quit handling. Under
