@@ -62,7 +62,7 @@ float MOX_PlayerMoveController::MoveSpeed() const {
 }
 
 bool MOX_PlayerMoveController::IsGroundedEngine() const {
-  return Landing(characterController && characterController->isGrounded());
+  return characterController && characterController->isGrounded();
 }
 
 glm::vec3 MOX_PlayerMoveController::FootPoint() const {
@@ -74,7 +74,7 @@ glm::vec3 MOX_PlayerMoveController::FootPoint() const {
 bool MOX_PlayerMoveController::CheckGroundOverlap() {
   for (Engine::Collider* c : Engine::Physics::OverlapSphere(FootPoint(), rangeGround, groundLayer,
                                                             Engine::QueryTriggerInteraction::Ignore)) {
-    if (c != characterController) return Landing(true);
+    if (c != characterController) return true;
   }
   return false;
 }
@@ -84,12 +84,12 @@ bool MOX_PlayerMoveController::CheckGroundRay(int32_t mask) {
   Engine::RaycastHit hit;
   const bool found = Engine::Physics::Raycast(FootPoint() + glm::vec3(0.f, kGroundRayLift, 0.f), down, hit,
                                               kGroundRayLength, mask, Engine::QueryTriggerInteraction::Ignore);
-  return Landing(found);
+  return found;
 }
 
-bool MOX_PlayerMoveController::Landing(bool groundFound) const {
-  if (groundFound && isJumpDown) MOX_AudioManagerGame::Play("JumpDown", 0.5f);
-  return groundFound;
+void MOX_PlayerMoveController::Land() {
+  if (isJumpDown) MOX_AudioManagerGame::Play("JumpDown", 0.5f);
+  isJumpDown = false;
 }
 
 void MOX_PlayerMoveController::SetJumping(bool value) {
@@ -163,7 +163,7 @@ void MOX_PlayerMoveController::Update() {
     isJumpDown = true;
     if (playerAnimationHandle) playerAnimationHandle->SetTrigger(MOX_ConstName::isJumpDown);
   } else if (grounded && isJumpDown) {
-    isJumpDown = false;
+    Land();
   }
 }
 
@@ -193,7 +193,7 @@ void MOX_PlayerMoveController::FixedUpdate() {
   const bool g = IsGroundedEngine();
   if (g && !isOnGround) {
     if (playerAnimationHandle) playerAnimationHandle->SetBool(MOX_ConstName::IsGrounded, true);
-    isJumpDown = false;
+    Land();
     SetJumping(false);
     EndJump();
     return;

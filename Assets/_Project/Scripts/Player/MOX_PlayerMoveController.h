@@ -149,8 +149,8 @@ class MOX_PlayerMoveController : public MOX_BaseCharacterMoveController {
   bool CheckGroundOverlap();
   /// The ray ground check against `mask`.
   bool CheckGroundRay(int32_t mask);
-  /// Passes a ground check's answer on, playing the landing sound when it finds ground while falling.
-  bool Landing(bool groundFound) const;
+  /// A falling player touches the ground: the landing sound once, and the fall ends.
+  void Land();
 
  protected:
   void Start() override;
