@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "Data/MOX_BrainrotData.h"
+#include "Engine/Audio/AudioSource.h"
+#include "Engine/Audio/Synth.h"
 #include "Engine/Core/Loop.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "Engine/Physics/CharacterController.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
 #include "GamePlay/MOX_GameManager.h"
 #include "Input/MOX_UserInput.h"
 #include "Player/MOX_PlayerController.h"
@@ -153,6 +156,25 @@ TEST_F(PlayerMoveTest, JumpFromStandingLiftsFirstAndIsRefusedInTheAir) {
   Frames(120);
   EXPECT_FALSE(move->isJumping);
   EXPECT_NEAR(Pos().y, y0, 0.05f);
+}
+
+// A jump and its landing: one "jump" and exactly one landing sound, however many ground checks
+// the fall's last frames make.
+TEST_F(PlayerMoveTest, AJumpLandsWithOneLandingSound) {
+  auto* go = Engine::GameObject::Create("AudioManagerGame");
+  auto* audio = go->AddComponent<MOX_AudioManagerGame>();
+  audio->commonAudio = {Engine::Synth::Clip("jump"), Engine::Synth::Clip("JumpDown")};
+  go->AddComponent<Engine::AudioSource>();
+  audio->AudioSource = go->AddComponent<Engine::AudioSource>();
+  Frames(1);
+  ASSERT_TRUE(cc->isGrounded());
+  move->Jump();
+  Frames(120);
+  ASSERT_FALSE(move->isJumping);
+  EXPECT_EQ(audio->playedCount["jump"], 1);
+  EXPECT_EQ(audio->playedCount["JumpDown"], 1);
+  Frames(60);  // standing: no more landings
+  EXPECT_EQ(audio->playedCount["JumpDown"], 1);
 }
 
 TEST_F(PlayerMoveTest, JumpRefusedWhileMovementIsForbiddenOrOnTheCarpet) {
