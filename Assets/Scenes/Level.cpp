@@ -1,0 +1,182 @@
+#include "Scenes/Level.h"
+
+#include <fmt/format.h>
+
+#include "Engine/Core/Log.h"
+
+namespace SceneBuild {
+namespace {
+
+using Json = Engine::Json::Value;
+
+// its default, so a damaged layout still gives a playable (if smaller) map.
+class LevelReader {
+ public:
+  explicit LevelReader(std::string file) : file_(std::move(file)) {}
+  int errors = 0;
+
+  void Error(const std::string& where, const std::string& what) {
+    ++errors;
+    Engine::Log::Errorf("level {}: {}: {}", file_, where, what);
+  }
+
+  bool Vec3(const Json& j, const std::string& where, glm::vec3& out) {
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
+      Error(where, "expected [x, y, z]");
+      return false;
+    }
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return true;
+  }
+  void Vec3(const Json& obj, const char* key, const std::string& where, glm::vec3& out) {
+    if (!obj.is_object() || !obj.contains(key)) return Error(where, fmt::format("missing \"{}\"", key));
+    Vec3(obj[key], where + "." + key, out);
+  }
+  template <class T>
+  void Number(const Json& obj, const char* key, const std::string& where, T& out, bool required = true) {
+    if (!obj.is_object() || !obj.contains(key)) {
+      if (required) Error(where, fmt::format("missing \"{}\"", key));
+      return;
+    }
+    if (!obj[key].is_number()) return Error(where + "." + key, "expected a number");
+    out = obj[key].get<T>();
+  }
+  void Box(const Json& j, const std::string& where, BoxDesc& out) {
+    if (!j.is_object()) return Error(where, "expected {\"center\": [...], \"size\": [...]}");
+    if (j.contains("name") && j["name"].is_string()) out.name = j["name"].get<std::string>();
+    Vec3(j, "center", where, out.center);
+    Vec3(j, "size", where, out.size);
+    if (glm::any(glm::lessThan(out.size, glm::vec3(0.f)))) {
+      Error(where + ".size", "negative size");
+      out.size = glm::abs(out.size);
+    }
+  }
+  void Circle(const Json& j, const std::string& where, CircleDesc& out) {
+    if (!j.is_object()) return Error(where, "expected {\"center\": [...], \"radius\": r}");
+    Vec3(j, "center", where, out.center);
+    Number(j, "radius", where, out.radius);
+  }
+  const Json* Array(const Json& obj, const char* key) {
+    if (!obj.contains(key)) {
+      Error(key, "missing list");
+      return nullptr;
+    }
+    if (!obj[key].is_array()) {
+      Error(key, "expected a list");
+      return nullptr;
+    }
+    return &obj[key];
+  }
+  template <class T, class F>
+  void List(const Json& obj, const char* key, std::vector<T>& out, F&& readOne) {
+    const Json* a = Array(obj, key);
+    if (!a) return;
+    for (size_t i = 0; i < a->size(); ++i) {
+      T item{};
+      readOne((*a)[i], fmt::format("{}[{}]", key, i), item);
+      out.push_back(std::move(item));
+    }
+  }
+
+  void Read(const Json& j, Level& L) {
+    if (!j.is_object()) return Error("top level", "expected an object");
+    auto box = [this](const Json& v, const std::string& w, BoxDesc& b) { Box(v, w, b); };
+    auto vec = [this](const Json& v, const std::string& w, glm::vec3& p) { Vec3(v, w, p); };
+    auto str = [this](const Json& v, const std::string& w, std::string& s) {
+      if (v.is_string()) s = v.get<std::string>();
+      else Error(w, "expected a text");
+    };
+    if (j.contains("ground")) Box(j["ground"], "ground", L.ground);
+    else Error("ground", "missing");
+    List(j, "walls", L.walls, box);
+    Number(j, "signLayer", "signLayer", L.signLayer, false);
+    if (L.signLayer < 0 || L.signLayer > 31) {
+      Error("signLayer", "must be 0 to 31");
+      L.signLayer = 8;
+    }
+    if (j.contains("base") && j["base"].is_object()) {
+      const Json& b = j["base"];
+      Vec3(b, "size", "base", L.baseSize);
+      List(b, "slots", L.slots, [this](const Json& v, const std::string& w, SlotDesc& s) {
+        Vec3(v, "pos", w, s.pos);
+        Vec3(v, "coin", w, s.coin);
+      });
+      List(b, "walls", L.baseWalls, box);
+      if (b.contains("door")) Box(b["door"], "base.door", L.door);
+      Vec3(b, "teleportIn", "base", L.teleportIn);
+      Number(b, "yaw", "base", L.baseYaw, false);
+      if (b.contains("collectAll")) Box(b["collectAll"], "base.collectAll", L.collectAll);
+      if (b.contains("namePlate")) Vec3(b["namePlate"], "base.namePlate", L.namePlate);
+    } else {
+      Error("base", "missing layout");
+    }
+    List(j, "bases", L.bases, [this](const Json& v, const std::string& w, glm::vec3& c) { Vec3(v, "center", w, c); });
+    Number(j, "idFactoryPlayer", "idFactoryPlayer", L.idFactoryPlayer);
+    List(j, "botNames", L.botNames, str);
+    if (j.contains("road")) Box(j["road"], "road", L.road);
+    List(j, "areas", L.areas, str);
+    if (j.contains("headRoom") && j["headRoom"].is_object()) {
+      const Json& r = j["headRoom"];
+      Vec3(r, "size", "headRoom", L.roomSize);
+      List(r, "places", L.places, vec);
+      Vec3(r, "bossPost", "headRoom", L.bossPost);
+      List(r, "walls", L.roomWalls, box);
+    } else {
+      Error("headRoom", "missing layout");
+    }
+    List(j, "headRooms", L.rooms, [this](const Json& v, const std::string& w, glm::vec3& c) { Vec3(v, "center", w, c); });
+    std::vector<int> dummy;
+    List(j, "miniZones", dummy, [this, &L](const Json& v, const std::string& w, int&) {
+      BoxDesc e, l;
+      Box(v.is_object() && v.contains("entrance") ? v["entrance"] : Json(), w + ".entrance", e);
+      Box(v.is_object() && v.contains("lock") ? v["lock"] : Json(), w + ".lock", l);
+      L.entrances.push_back(e);
+      L.locks.push_back(l);
+    });
+    List(j, "safeLines", L.safeLines, [this](const Json& v, const std::string& w, SafeLineDesc& s) {
+      Box(v, w, s.box);
+      if (v.is_object() && v.contains("safeIsPositive") && v["safeIsPositive"].is_boolean())
+        s.safeIsPositive = v["safeIsPositive"].get<bool>();
+    });
+    if (j.contains("posTeleShop")) {
+      Vec3(j["posTeleShop"], "pos", "posTeleShop", L.shopPos);
+      Number(j["posTeleShop"], "yaw", "posTeleShop", L.shopYaw, false);
+    } else {
+      Error("posTeleShop", "missing");
+    }
+    List(j, "teleports", L.teleports, [this](const Json& v, const std::string& w, TeleportDesc& t) {
+      Box(v, w, t.box);
+      if (!v.is_object() || !v.contains("to")) return Error(w, "missing \"to\"");
+      if (v["to"].is_string()) {
+        t.to = v["to"].get<std::string>();
+        if (t.to != "playerBase" && t.to != "shop") Error(w + ".to", "expected \"playerBase\", \"shop\" or [x, y, z]");
+      } else {
+        Vec3(v["to"], w + ".to", t.toPos);
+      }
+      Number(v, "yaw", w, t.yaw, false);
+      Number(v, "carrier", w, t.carrier, false);
+      if (v.contains("changeRotate") && v["changeRotate"].is_boolean()) t.changeRotate = v["changeRotate"].get<bool>();
+    });
+    for (auto [key, out] : {std::pair<const char*, BoxDesc*>{"gearShop", &L.gearShop}, {"sell", &L.sell}, {"speed", &L.speed}}) {
+      if (j.contains(key)) Box(j[key], key, *out);
+      else Error(key, "missing");
+    }
+    List(j, "luckyBlocks", L.luckyBlocks, box);
+    List(j, "spawnCircles", L.spawnCircles, [this](const Json& v, const std::string& w, CircleDesc& c) { Circle(v, w, c); });
+    if (j.contains("coilGift")) Circle(j["coilGift"], "coilGift", L.coilGift);
+    else Error("coilGift", "missing");
+  }
+
+ private:
+  std::string file_;
+};
+
+}  // namespace
+
+int ReadLevel(const Json& j, const std::string& file, Level& L) {
+  LevelReader reader(file);
+  reader.Read(j, L);
+  return reader.errors;
+}
+
+}  // namespace SceneBuild
