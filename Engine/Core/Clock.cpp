@@ -22,6 +22,15 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+int64_t FirstSecond() { return DaysFromCivil(kFirstYear, 1, 1) * 86400; }
+int64_t LastSecond() { return DaysFromCivil(kLastYear + 1, 1, 1) * 86400 - 1; }
+
 int SystemOffsetAt(TimePoint t) {
   std::time_t tt = std::chrono::system_clock::to_time_t(t);
   std::tm local{};
@@ -85,7 +94,11 @@ LocalTime ToLocal(TimePoint t) {
 
 LocalTime NowLocal() { return ToLocal(NowUtc()); }
 
-std::optional<std::pair<TimePoint, int>> ParseIso8601(const std::string& s) {
+std::optional<std::pair<TimePoint, int>> ParseIso8601(const std::string& s, std::string* why) {
+  auto refuse = [&](std::string reason) -> std::optional<std::pair<TimePoint, int>> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
   int y, mo, d, h = 0, mi = 0, sec = 0;
   size_t pos = 0;
   auto digits = [&](int n, int& out) {
@@ -106,12 +119,13 @@ std::optional<std::pair<TimePoint, int>> ParseIso8601(const std::string& s) {
     }
     return false;
   };
-  if (!digits(4, y) || !expect('-') || !digits(2, mo) || !expect('-') || !digits(2, d)) return std::nullopt;
+  constexpr const char* kForm = "not of the form YYYY-MM-DD[THH:MM[:SS[.fff]]][Z|+hh:mm|-hh:mm]";
+  if (!digits(4, y) || !expect('-') || !digits(2, mo) || !expect('-') || !digits(2, d)) return refuse(kForm);
   double frac = 0;
   if (pos < s.size() && (s[pos] == 'T' || s[pos] == ' ')) {
     ++pos;
-    if (!digits(2, h) || !expect(':') || !digits(2, mi)) return std::nullopt;
-    if (expect(':') && !digits(2, sec)) return std::nullopt;
+    if (!digits(2, h) || !expect(':') || !digits(2, mi)) return refuse(kForm);
+    if (expect(':') && !digits(2, sec)) return refuse(kForm);
     if (expect('.')) {
       double scale = 0.1;
       size_t start = pos;
@@ -120,7 +134,7 @@ std::optional<std::pair<TimePoint, int>> ParseIso8601(const std::string& s) {
         scale /= 10;
         ++pos;
       }
-      if (pos == start) return std::nullopt;
+      if (pos == start) return refuse(kForm);
     }
   }
   int offset = 0;
@@ -131,19 +145,30 @@ std::optional<std::pair<TimePoint, int>> ParseIso8601(const std::string& s) {
       int sign = s[pos] == '-' ? -1 : 1;
       ++pos;
       int oh, om = 0;
-      if (!digits(2, oh)) return std::nullopt;
-      expect(':');
-      if (pos < s.size() && !digits(2, om)) return std::nullopt;
-      if (oh > 23 || om > 59) return std::nullopt;
+      if (!digits(2, oh)) return refuse(kForm);
+      // "+07", "+0730" or "+07:30"; a colon needs its minutes.
+      if (expect(':') ? !digits(2, om) : (pos < s.size() && !digits(2, om))) return refuse(kForm);
+      if (om > 59) return refuse(fmt::format("offset minute {:02} is not 00 to 59", om));
       offset = sign * (oh * 60 + om);
+      if (offset < kMinOffsetMinutes || offset > kMaxOffsetMinutes)
+        return refuse("the offset is not between -12:00 and +14:00");
     } else {
-      return std::nullopt;
+      return refuse(kForm);
     }
   }
-  if (pos != s.size()) return std::nullopt;
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60) return std::nullopt;
-  int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
-  int64_t secs = days * 86400 + h * 3600 + mi * 60 + sec - static_cast<int64_t>(offset) * 60;
+  if (pos != s.size()) return refuse(kForm);
+  if (mo < 1 || mo > 12) return refuse(fmt::format("month {:02} is not 01 to 12", mo));
+  if (d < 1 || d > DaysInMonth(y, mo)) return refuse(fmt::format("{:04}-{:02} has no day {:02}", y, mo, d));
+  if (h > 23) return refuse(fmt::format("hour {:02} is not 00 to 23", h));
+  if (mi > 59) return refuse(fmt::format("minute {:02} is not 00 to 59", mi));
+  if (sec > 59) return refuse(fmt::format("second {:02} is not 00 to 59", sec));
+  // Checked in whole seconds before anything becomes a time point, whose tick count would overflow
+  // a few centuries away from 1970.
+  const int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+  const int64_t secs = days * 86400 + h * 3600 + mi * 60 + sec - static_cast<int64_t>(offset) * 60;
+  if (secs < FirstSecond() || secs > LastSecond())
+    return refuse(fmt::format("the device clock reaches only from {}-01-01T00:00:00Z to {}-12-31T23:59:59Z",
+                              kFirstYear, kLastYear));
   auto tp = TimePoint{} + std::chrono::seconds(secs) +
             std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(frac));
   return std::make_pair(tp, offset);
