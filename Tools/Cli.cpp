@@ -7,9 +7,14 @@
 #include <string_view>
 
 #include "Engine/Core/Clock.h"
+#include "Engine/Core/Text.h"
 
 namespace Cli {
 namespace {
+
+// An argument as an error line quotes it: a newline or other control character in it is escaped,
+// so the error stays one line.
+std::string Shown(std::string_view text) { return Engine::Text::Printable(text); }
 
 // Whether the whole of `text` is one number (read into `out`).
 template <typename T>
@@ -22,11 +27,11 @@ bool WholeNumber(std::string_view text, T& out) {
 bool ParseSeconds(const std::string& text, double& out, std::string& error) {
   double v = 0;
   if (!WholeNumber(text, v) || !std::isfinite(v)) {
-    error = fmt::format("--seconds: '{}' is not a number of seconds", text);
+    error = fmt::format("--seconds: '{}' is not a number of seconds", Shown(text));
     return false;
   }
   if (v <= 0) {
-    error = fmt::format("--seconds: {} must be positive", text);
+    error = fmt::format("--seconds: {} must be positive", Shown(text));
     return false;
   }
   out = v;
@@ -35,7 +40,7 @@ bool ParseSeconds(const std::string& text, double& out, std::string& error) {
 
 bool ParseSeed(const std::string& text, uint64_t& out, std::string& error) {
   if (!WholeNumber(text, out)) {
-    error = fmt::format("--seed: '{}' is not a whole number from 0 to 18446744073709551615", text);
+    error = fmt::format("--seed: '{}' is not a whole number from 0 to 18446744073709551615", Shown(text));
     return false;
   }
   return true;
@@ -46,7 +51,7 @@ bool CheckUrl(const std::string& url, std::string& error) {
     const std::string s = scheme;
     if (url.rfind(s, 0) == 0 && url.size() > s.size()) return true;
   }
-  error = fmt::format("--remote-config: '{}' is not an http://, https:// or file:// address", url);
+  error = fmt::format("--remote-config: '{}' is not an http://, https:// or file:// address", Shown(url));
   return false;
 }
 
@@ -58,7 +63,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height, std::stri
   int w = 0, h = 0;
   const std::string_view all(text);
   if (x == std::string::npos || !number(all.substr(0, x), w) || !number(all.substr(x + 1), h)) {
-    error = fmt::format("--window: '{}' is not WIDTHxHEIGHT in pixels (each 1 to 16384, e.g. 1280x720)", text);
+    error = fmt::format("--window: '{}' is not WIDTHxHEIGHT in pixels (each 1 to 16384, e.g. 1280x720)", Shown(text));
     return false;
   }
   width = w;
@@ -107,8 +112,10 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
       o.seed = seed;
     } else if (a == "--clock") {
       if (!value(v)) return false;
-      if (!Engine::Clock::ParseIso8601(v)) {
-        error = fmt::format("--clock: '{}' is not an ISO-8601 instant (e.g. 2026-01-02T08:00:00+07:00)", v);
+      std::string why;
+      if (!Engine::Clock::ParseIso8601(v, &why)) {
+        error = fmt::format("--clock: '{}' is not a usable ISO-8601 instant: {} (e.g. 2026-01-02T08:00:00+07:00)",
+                            Shown(v), why);
         return false;
       }
       o.clock = v;
@@ -118,7 +125,7 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
     } else if (a == "--ads") {
       if (!value(v)) return false;
       if (!GameBoot::ParseAdsMode(v, o.ads)) {
-        error = fmt::format("--ads: '{}' is not one of house, scripted-success, scripted-fail, none", v);
+        error = fmt::format("--ads: '{}' is not one of house, scripted-success, scripted-fail, none", Shown(v));
         return false;
       }
     } else if (a == "--dump-state") {
@@ -135,7 +142,7 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
     } else if (a == "--window") {
       if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight, error)) return false;
     } else {
-      error = fmt::format("unknown argument '{}' (see --help)", a);
+      error = fmt::format("unknown argument '{}' (see --help)", Shown(a));
       return false;
     }
   }
@@ -160,7 +167,9 @@ std::string Usage() {
                          (default $XDG_DATA_HOME/headroom or ~/.local/share/headroom)
   --seed N               seed of the game's random source (default 1)
   --clock ISO-8601       the device clock starts there (e.g. 2026-01-02T08:00:00+07:00)
-                         and advances with game time
+                         and advances with game time; the clock shows 1970-01-01T00:00:00Z
+                         to 2200-12-31T23:59:59Z, offsets -12:00 to +14:00; a date or time
+                         that does not exist (2026-02-30, 24:00) is refused
   --remote-config URL    http://, https:// or file:// address of the configuration answer
                          (default: Assets/Data/remote_config_bundled.json)
   --ads MODE             house | scripted-success | scripted-fail | none (default house)

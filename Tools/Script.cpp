@@ -10,6 +10,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Text.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/UI/Canvas.h"
@@ -37,10 +38,30 @@ std::vector<std::string> Words(const std::string& line) {
   return out;
 }
 
+// Bounds of the numbers a step takes, checked before a number becomes a float or an int: a
+// distance or coordinate in metres, a drag in pixels, a drag's frames and an inventory index.
+constexpr double kMaxMetres = 100000;
+constexpr double kMaxPixels = 100000;
+constexpr double kMaxFrames = 3600;
+constexpr double kMaxIndex = 9999;
+
 bool ParseNumber(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// The whole text is written as a number, even one out of any range ("1e999", "nan", "inf").
+bool WrittenAsNumber(const std::string& text) {
+  double v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  return !text.empty() && ptr == end && (ec == std::errc() || ec == std::errc::result_out_of_range);
+}
+
+// A number of the whole text within [lo, hi]; `whole` also wants no fraction.
+bool ParseIn(const std::string& text, double lo, double hi, double& out, bool whole = false) {
+  return ParseNumber(text, out) && out >= lo && out <= hi && (!whole || out == std::floor(out));
 }
 
 std::string Join(const std::vector<std::string>& w, size_t from, size_t to) {
@@ -82,7 +103,7 @@ bool Parse(const std::string& text, Program& out, std::string& error) {
     auto w = Words(line);
     if (w.empty()) continue;
     auto fail = [&](const std::string& why) {
-      error = fmt::format("line {}: {}", n, why);
+      error = fmt::format("line {}: {}", n, Engine::Text::Printable(why));
       return false;
     };
     if (w[0] != "at") return fail(fmt::format("a step starts with 'at SECONDS', not '{}'", w[0]));
@@ -115,7 +136,8 @@ bool Parse(const std::string& text, Program& out, std::string& error) {
       if (!takeTimeout()) return fail("'timeout' needs a positive number of seconds");
       if (w.size() >= 6 && w[w.size() - 2] == "within") {
         double r = 0;
-        if (!ParseNumber(w.back(), r) || r <= 0) return fail("'within' needs a positive distance in metres");
+        if (!ParseIn(w.back(), 0, kMaxMetres, r) || r <= 0)
+          return fail(fmt::format("'within' needs a positive distance in metres, at most {}", kMaxMetres));
         s.within = static_cast<float>(r);
         w.resize(w.size() - 2);
       }
@@ -123,8 +145,9 @@ bool Parse(const std::string& text, Program& out, std::string& error) {
         s.target = w[3];
       } else if (w.size() == 6) {
         double x, y, z;
-        if (!ParseNumber(w[3], x) || !ParseNumber(w[4], y) || !ParseNumber(w[5], z))
-          return fail("'walk_to' needs an object name or a position X Y Z");
+        if (!ParseIn(w[3], -kMaxMetres, kMaxMetres, x) || !ParseIn(w[4], -kMaxMetres, kMaxMetres, y) ||
+            !ParseIn(w[5], -kMaxMetres, kMaxMetres, z))
+          return fail(fmt::format("'walk_to' needs an object name or a position X Y Z (each -{0} to {0} m)", kMaxMetres));
         s.hasPosition = true;
         s.position = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
       } else {
@@ -133,21 +156,24 @@ bool Parse(const std::string& text, Program& out, std::string& error) {
     } else if (a == "drag_camera") {
       s.action = Action::DragCamera;
       double dx, dy, frames = 10;
-      if ((w.size() != 5 && w.size() != 6) || !ParseNumber(w[3], dx) || !ParseNumber(w[4], dy) ||
-          (w.size() == 6 && (!ParseNumber(w[5], frames) || frames < 1 || frames != std::floor(frames))))
-        return fail("'drag_camera' needs DX DY in pixels and optionally a whole number of frames");
+      if ((w.size() != 5 && w.size() != 6) || !ParseIn(w[3], -kMaxPixels, kMaxPixels, dx) ||
+          !ParseIn(w[4], -kMaxPixels, kMaxPixels, dy) || (w.size() == 6 && !ParseIn(w[5], 1, kMaxFrames, frames, true)))
+        return fail(fmt::format("'drag_camera' needs DX DY in pixels (each -{0} to {0}) and optionally a whole "
+                                "number of frames (1 to {1})",
+                                kMaxPixels, kMaxFrames));
       s.drag = {static_cast<float>(dx), static_cast<float>(dy)};
       s.frames = static_cast<int>(frames);
     } else if (a == "press") {
       s.action = Action::Press;
+      const std::string needs = fmt::format(
+          "'press' needs the index of an inventory entry (0 is the first, {} the last) or a button's name", kMaxIndex);
       double index = 0;
-      if (w.size() != 4) return fail("'press' needs the index of an inventory entry (0 is the first) or a button's name");
-      if (ParseNumber(w[3], index)) {
-        if (index < 0 || index != std::floor(index))
-          return fail("'press' needs the index of an inventory entry (0 is the first) or a button's name");
+      if (w.size() != 4) return fail(needs);
+      // Anything that starts like a number is an index, whole and in range, or refused.
+      const unsigned char first = static_cast<unsigned char>(w[3][0]);
+      if (first == '-' || first == '+' || first == '.' || std::isdigit(first) || WrittenAsNumber(w[3])) {
+        if (!ParseIn(w[3], 0, kMaxIndex, index, true)) return fail(needs);
         s.index = static_cast<int>(index);
-      } else if (w[3][0] == '-' || std::isdigit(static_cast<unsigned char>(w[3][0]))) {
-        return fail("'press' needs the index of an inventory entry (0 is the first) or a button's name");
       } else {
         s.target = w[3];
       }
@@ -167,16 +193,27 @@ bool Parse(const std::string& text, Program& out, std::string& error) {
 }
 
 bool Load(const std::filesystem::path& file, Program& out, std::string& error) {
+  const std::string shown = Engine::Text::Printable(file.string());
+  std::error_code ec;
+  // A folder opens like a file here and reads as nothing: it would pass for an empty script.
+  if (std::filesystem::is_directory(file, ec)) {
+    error = fmt::format("{} is a folder, not a script file", shown);
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = fmt::format("cannot open {}", file.string());
+    error = fmt::format("cannot open {}", shown);
     return false;
   }
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    error = fmt::format("cannot read {}", shown);
+    return false;
+  }
   std::string why;
   if (!Parse(text.str(), out, why)) {
-    error = fmt::format("{}: {}", file.string(), why);
+    error = fmt::format("{}: {}", shown, why);
     return false;
   }
   return true;

@@ -158,11 +158,25 @@ TEST_F(HeadlessRun, KilledRunKeepsWhatWasWrittenBeforeTheLastSecond) {
 }
 
 TEST_F(HeadlessRun, BadArgumentIsOneLineAndExitCodeTwo) {
-  const auto run = TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " --seconds nope 2>&1");
-  const std::string& out = run.output;
-  EXPECT_EQ(run.exitCode, 2);
-  ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
-  EXPECT_NE(out.find("nope"), std::string::npos);
+  fs::create_directories(dir_ / "folder");
+  const struct {
+    std::string args;
+    std::string mentions;
+  } cases[] = {
+      {"--seconds nope", "nope"},
+      {"--ads " + Quote("house\nnone"), "house\\nnone"},  // the newline is shown escaped
+      {"--headless --script " + Quote((dir_ / "folder").string()), "is a folder"},
+      {"--headless --script " + Quote((dir_ / "missing.txt").string()), "cannot open"},
+      {"--headless --script " + Quote((dir_ / "new\nline").string()), "new\\nline"},
+      {"--headless --clock 9999-12-31T00:00:00Z", "reaches only"},
+  };
+  for (const auto& c : cases) {
+    const auto run = TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " " + c.args + " 2>&1");
+    const std::string& out = run.output;
+    EXPECT_EQ(run.exitCode, 2) << c.args;
+    ASSERT_FALSE(out.empty()) << c.args;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+    EXPECT_NE(out.find(c.mentions), std::string::npos) << out;
+  }
 }
 }  // namespace

@@ -45,7 +45,7 @@ TEST_P(CliBadArgument, GivesOneLineNamingTheProblem) {
   std::string error;
   EXPECT_FALSE(Cli::Parse(GetParam().args, o, error));
   EXPECT_NE(error.find(GetParam().mentions), std::string::npos) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos);
+  for (char c : error) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "a control character in: " << error;
   EXPECT_EQ(o.dataDir, "untouched");  // nothing half-applied
 }
 
@@ -57,5 +57,37 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--clock", "yesterday"}, "yesterday"}, BadCase{{"--ads", "many"}, "many"},
                       BadCase{{"--remote-config", "ftp://x"}, "ftp://x"},
                       BadCase{{"--remote-config", "file://"}, "file://"}, BadCase{{"--frobnicate"}, "--frobnicate"},
-                      BadCase{{"--data-dir", ""}, "--data-dir"}, BadCase{{"--headless", "--dump-state"}, "needs a value"}));
+                      BadCase{{"--data-dir", ""}, "--data-dir"}, BadCase{{"--headless", "--dump-state"}, "needs a value"},
+                      // Numbers out of range, not finite, negative, or not numbers at all.
+                      BadCase{{"--seconds", "1e999"}, "1e999"}, BadCase{{"--seconds", "nan"}, "nan"},
+                      BadCase{{"--seconds", ""}, "not a number"}, BadCase{{"--seconds", "0x10"}, "0x10"},
+                      BadCase{{"--seed", "18446744073709551616"}, "--seed"}, BadCase{{"--seed", ""}, "--seed"},
+                      BadCase{{"--seed", "1e3"}, "--seed"}, BadCase{{"--window", "99999999999x720"}, "--window"},
+                      BadCase{{"--window", "-1280x720"}, "--window"}, BadCase{{"--window", "0x0"}, "--window"},
+                      BadCase{{"--window", "1280x"}, "--window"}, BadCase{{"--window", ""}, "--window"},
+                      // Clock instants the device clock cannot show, and dates that do not exist.
+                      BadCase{{"--clock", "9999-12-31T00:00:00Z"}, "reaches only from 1970"},
+                      BadCase{{"--clock", "1600-01-01"}, "reaches only"},
+                      BadCase{{"--clock", "2026-02-30T08:00:00Z"}, "has no day 30"},
+                      BadCase{{"--clock", "2026-01-02T08:00:00+15:00"}, "offset"},
+                      BadCase{{"--clock", ""}, "--clock"},
+                      // An argument with a newline or another control character is shown escaped, on one line.
+                      BadCase{{"--ads", "house\nnone"}, "'house\\nnone'"},
+                      BadCase{{"--fro\nbnicate"}, "'--fro\\nbnicate'"},
+                      BadCase{{"--seconds", "1\r\n2"}, "'1\\r\\n2'"},
+                      BadCase{{"--clock", "2026\x1b[2J"}, "2026\\x1b[2J"},
+                      BadCase{{"--remote-config", "ftp://a\nb"}, "ftp://a\\nb"},
+                      BadCase{{"--window", "1\n2"}, "'1\\n2'"}));
+
+TEST(CliTest, WindowSizeAndClockAtTheirLimits) {
+  Cli::Options o;
+  std::string error;
+  ASSERT_TRUE(Cli::Parse({"--window", "16384x1", "--clock", "2200-12-31T23:59:59Z", "--seed", "18446744073709551615"}, o,
+                         error))
+      << error;
+  EXPECT_EQ(o.windowWidth, 16384);
+  EXPECT_EQ(o.windowHeight, 1);
+  EXPECT_EQ(*o.seed, 18446744073709551615u);
+  EXPECT_FALSE(Cli::Parse({"--window", "16385x1"}, o, error));
+}
 }  // namespace
