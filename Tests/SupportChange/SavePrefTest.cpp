@@ -122,7 +122,7 @@ TEST_F(SavePrefTest, EveryWriteStoresItsFormAndFlushesAsDocumented) {
     bool flushes;
   };
   const Case cases[] = {
-      {"Money", [] { S::SaveMoney(-42); }, [] { return Text(S::GetMoney()); }, "-42", false},
+      {"Money", [] { S::SaveMoney(42); }, [] { return Text(S::GetMoney()); }, "42", false},
       {"DataBasePutUnlock", [] { S::SetDataBasePutUnlock({1, 2, 1}); }, [] { return Text(S::GetDataBasePutUnlock()); },
        "[1,2,1]", true},
       {"DataIdBrainrotHave", [] { S::SetDataIdBrainrotHave({-1, 7}); }, [] { return Text(S::GetDataIdBrainrotHave()); },
@@ -210,8 +210,7 @@ TEST_F(SavePrefTest, StoredTextForms) {
 }
 
 TEST_F(SavePrefTest, MoneyRoundTripsTheWholeRange) {
-  for (int64_t money : {int64_t{0}, int64_t{-1}, int64_t{1500}, int64_t{16777217}, std::numeric_limits<int64_t>::max(),
-                        std::numeric_limits<int64_t>::min()}) {
+  for (int64_t money : {int64_t{0}, int64_t{1}, int64_t{1500}, int64_t{16777217}, std::numeric_limits<int64_t>::max()}) {
     S::SaveMoney(money);
     EXPECT_EQ(S::GetMoney(), money);
   }
@@ -315,6 +314,8 @@ TEST_F(SavePrefTest, DamagedMoneyAndQuitTimeFallBackWithAnError) {
       {"Money", "9223372036854775808", S::GetMoney, 1500},
       {"Money", "-9223372036854775809", S::GetMoney, 1500},
       {"Money", "1 2", S::GetMoney, 1500},
+      {"Money", "-1", S::GetMoney, 1500},  // the wallet never goes below zero
+      {"Money", "-9223372036854775808", S::GetMoney, 1500},
       {"LAST_TIME", "yesterday", S::GetTimeQuit, 0},
       {"LAST_TIME", "", S::GetTimeQuit, 0},
   };

@@ -111,6 +111,11 @@ int64_t MOX_SavePref::GetMoney() {
     Engine::Log::Errorf("MOX_SavePref: \"Money\" holds \"{}\", not a 64-bit integer; using {}", text, kDefault);
     return kDefault;
   }
+  // Payers test the wallet before they pay, so it never goes below zero: a negative amount is damage.
+  if (money < 0) {
+    Engine::Log::Errorf("MOX_SavePref: \"Money\" holds {}, below zero; using {}", money, kDefault);
+    return kDefault;
+  }
   return money;
 }
 
