@@ -161,7 +161,7 @@ void Autoplayer::Tick() {
     // Lying dead under the revive offer: no thanks (the game sends the player home).
     MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
     MOX_RevivePopup* offer = hud ? hud->revivePopup : nullptr;
-    if (offer && offer->IsOpen() && offer->noThanksBtn && now >= reviveTapAt_ && !fingers_.Tapping())
+    if (offer && offer->isShow && offer->noThanksBtn && now >= reviveTapAt_ && !fingers_.Tapping())
       if (auto* rt = offer->noThanksBtn->gameObject()->GetComponent<Engine::UI::RectTransform>()) {
         fingers_.Tap(Engine::UI::Canvas::ScreenRectOf(rt).center());
         reviveTapAt_ = now + 1.0;

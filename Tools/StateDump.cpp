@@ -340,7 +340,7 @@ Engine::Json::Value Capture() {
   d["wanderers"] = Wanderers();
   const auto* hud = Engine::FindObjectOfType<MOX_CanvasManager>(true);
   d["popups"] = Engine::Json::Value::object();
-  d["popups"]["revive"] = hud && hud->revivePopup && hud->revivePopup->IsOpen();
+  d["popups"]["revive"] = hud && hud->revivePopup && hud->revivePopup->isShow;
 
   const MOX_AudioManagerGame* audio = MOX_AudioManagerGame::Existing();
   auto& au = d["audio"];

@@ -17,6 +17,7 @@
 #include "Player/MOX_PlayerProcessing.h"
 #include "Scenes/ControlsCard.h"
 #include "Scenes/GameBoot.h"
+#include "Scenes/PopupBuilder.h"
 #include "Scenes/SceneParts.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_RevivePopup.h"
@@ -117,29 +118,21 @@ PlayerHud BuildPlayerHud(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_Play
   canvas->moveCarpetGroup->SetActive(false);
 
   // The revive offer, closed until a catch opens it.
-  GameObject* revive = GameObject::CreateInactive("RevivePopup", hudRoot);
-  auto* reviveRect = revive->AddComponent<Engine::UI::RectTransform>();
-  reviveRect->anchorMin = {0.f, 0.f};
-  reviveRect->anchorMax = {1.f, 1.f};
-  reviveRect->sizeDelta = {0.f, 0.f};
-  UiImage(reviveRect, "popup_cover", true);
-  auto* revivePanel = UiNode("RevivePanel", revive->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 30.f}, {760.f, 600.f});
-  UiImage(revivePanel, "panel", false);
-  UiLabel("ReviveTitle", UiNode("ReviveTitleBox", revivePanel->transform(), {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -90.f},
-                                {700.f, 100.f})->transform(),
-          "<color=#FF6B5B>被 Boss 抓住了！</color>", 60);
-  UiLabel("ReviveText", UiNode("ReviveTextBox", revivePanel->transform(), {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -180.f},
+  PopupShell shell = BuildPopupShell("RevivePopup", hudRoot, {760.f, 600.f}, "<color=#FF6B5B>被 Boss 抓住了！</color>", false);
+  UiLabel("ReviveText", UiNode("ReviveTextBox", shell.panel->transform(), {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -160.f},
                                {700.f, 70.f})->transform(),
           "看一段广告就能带着脑腐复活", 36, {0.86f, 0.88f, 0.98f, 1.f});
-  auto* popup = revive->AddComponent<MOX_RevivePopup>();
   auto button = [&](const char* name, glm::vec2 pos) {
-    auto* rt = UiNode(name, revive->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {300.f, 120.f});
+    auto* rt = UiNode(name, shell.panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {300.f, 120.f});
     UiImage(rt, name, true);
     LabelButton(name, rt->gameObject()->transform());
     return rt->gameObject()->AddComponent<Engine::UI::Button>();
   };
-  popup->yesBtn = button("ReviveYesBtn", {0.f, 0.f});
-  popup->noThanksBtn = button("ReviveNoThanksBtn", {0.f, -180.f});
+  auto* yes = button("ReviveYesBtn", {0.f, -30.f});
+  auto* no = button("ReviveNoThanksBtn", {0.f, -190.f});
+  auto* popup = AddPopup<MOX_RevivePopup>(shell);
+  popup->yesBtn = yes;
+  popup->noThanksBtn = no;
   canvas->revivePopup = popup;
   return out;
 }

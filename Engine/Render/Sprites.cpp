@@ -29,6 +29,7 @@ const Named kNamed[] = {
     {"attack_fill", {Shape::Disc, 0.f, {0.f, 0.f, 0.f, 0.55f}, 0.f, 0.f}},
     {"popup_cover", {Shape::Rect, 0.f, {0.f, 0.f, 0.f, 0.62f}, 0.f, 0.f}},
     {"panel", {Shape::RoundRect, 0.08f, {0.16f, 0.15f, 0.24f, 0.92f}, 0.f, 0.25f}},
+    {"close_button", {Shape::Disc, 0.f, kRed, 0.f, 0.45f}},
     {"JumpBtn", {Shape::Disc, 0.f, kGreen, 0.f, 0.45f}},
     {"AttackBtn", {Shape::Disc, 0.f, kRed, 0.f, 0.45f}},
     {"DropBtn", {Shape::Disc, 0.f, kOrange, 0.f, 0.45f}},

@@ -1,6 +1,68 @@
 #include "UI/MOX_CanvasManager.h"
 
+#include <algorithm>
+
 #include "Engine/Tween/Tween.h"
+#include "UI/Popup/MOX_IPopup.h"
+
+void MOX_CanvasManager::DropDeadPopups() {
+  std::erase_if(queuePopup, [](const Engine::Weak<MOX_IPopup>& p) { return p.Get() == nullptr; });
+}
+
+bool MOX_CanvasManager::IsQueued(const MOX_IPopup* popup) const {
+  return popup && std::any_of(queuePopup.begin(), queuePopup.end(),
+                              [popup](const Engine::Weak<MOX_IPopup>& p) { return p.Get() == popup; });
+}
+
+MOX_IPopup* MOX_CanvasManager::HeadPopup() const {
+  for (const auto& p : queuePopup)
+    if (MOX_IPopup* alive = p.Get()) return alive;
+  return nullptr;
+}
+
+void MOX_CanvasManager::EnqueuePopup(MOX_IPopup* popup, bool isInterrupt) {
+  if (!popup || IsQueued(popup)) return;
+  DropDeadPopups();
+  if (!isInterrupt) {
+    queuePopup.push_back(popup);
+  } else {
+    if (MOX_IPopup* shown = HeadPopup()) {
+      // A popup already on its way out is done with: it does not come back after the newcomer.
+      const bool wasClosing = shown->IsClosing();
+      shown->CloseImmediately();
+      if (wasClosing) queuePopup.pop_front();
+    }
+    queuePopup.push_front(popup);
+    isProcessing = false;
+  }
+  TryShowNextPopup();
+}
+
+void MOX_CanvasManager::TryShowNextPopup() {
+  DropDeadPopups();
+  if (isProcessing || queuePopup.empty()) return;
+  isProcessing = true;
+  MOX_IPopup* head = HeadPopup();
+  if (queuePopup.size() == 1) head->OpenPopupQueue();
+  else StartCoroutine(Ie_DelayShowNextPopup(head));
+}
+
+Engine::Routine MOX_CanvasManager::Ie_DelayShowNextPopup(Engine::Weak<MOX_IPopup> nextPopup) {
+  co_await Engine::WaitForSeconds{0.5};
+  MOX_IPopup* next = nextPopup.Get();
+  // The queue may have moved on while we waited (an interrupt, or the popup went away).
+  if (!next || HeadPopup() != next || !isProcessing) co_return;
+  next->OpenPopupQueue();
+}
+
+void MOX_CanvasManager::DequeuePopup(MOX_IPopup* popup) {
+  DropDeadPopups();
+  if (queuePopup.empty()) return;
+  if (queuePopup.front().Get() == popup) queuePopup.pop_front();
+  else std::erase_if(queuePopup, [popup](const Engine::Weak<MOX_IPopup>& p) { return p.Get() == popup; });
+  isProcessing = false;
+  TryShowNextPopup();
+}
 
 void MOX_CanvasManager::ShowRwFail() {
   if (isShowRwFail) return;

@@ -1,14 +1,22 @@
 #pragma once
-// MOX_CanvasManager — the game scene's HUD hub (scene singleton). For now it holds what the world
-// needs: the wallet display (`moneyUI`), the loading overlay the map hides when it is ready
-// (`Loading`), the zone loading ring (`delayEffectInZone`) and the reward-failed notice (ShowRwFail).
-// Popups, boosters and the camera switch join it with the HUD.
+// MOX_CanvasManager — the game scene's HUD hub (scene singleton): the wallet display (`moneyUI`),
+// the loading overlay the map hides when it is ready (`Loading`), the zone loading ring
+// (`delayEffectInZone`), the reward-failed notice (ShowRwFail), and the popup queue.
+//
+// The popup queue: at most one popup on screen, the rest wait first in, first out. The head of
+// `queuePopup` is the popup on screen (or about to be); `isProcessing` is set from the moment the
+// head is started until it closes. A popup opened with interrupt goes to the front and the one on
+// screen closes at once and waits behind it. When more than one popup waits, the next one opens
+// 0.5 s (game time) after the previous one closed; a lone popup opens at once.
+#include <deque>
+
 #include "Engine/Core/Event.h"
 #include "Engine/Core/Object.h"
 #include "GamePlay/MOX_Singleton.h"
 
 class MOX_MoneyUI;
 class MOX_DelayEffectInZone;
+class MOX_IPopup;
 class MOX_RevivePopup;
 namespace Engine::UI {
 class Image;
@@ -35,6 +43,21 @@ class MOX_CanvasManager : public MOX_Singleton<MOX_CanvasManager> {
   /// The sleep-boss booster is running: head-room bosses drop their target and go back to their post.
   bool isUseBoosterSleepBoss = false;
 
+  std::deque<Engine::Weak<MOX_IPopup>> queuePopup;  // the popup queue; the head is on screen
+  bool isProcessing = false;                        // the head has been started and not yet closed
+
+  /// Queues `popup` (ignored when it is queued already). With interrupt it goes to the front and
+  /// the popup on screen closes at once, staying queued behind it.
+  void EnqueuePopup(MOX_IPopup* popup, bool isInterrupt = false);
+  /// Starts the head unless one is being shown.
+  void TryShowNextPopup();
+  /// Takes `popup` out of the queue (every occurrence) and shows the next one.
+  void DequeuePopup(MOX_IPopup* popup);
+  /// The popup is in the queue.
+  bool IsQueued(const MOX_IPopup* popup) const;
+  /// The popup on screen or about to be (the head), or null.
+  MOX_IPopup* HeadPopup() const;
+
   /// Shows the reward-failed notice: grow over 0.5 s, stay 3 s, shrink over 0.5 s. A call while the
   /// notice plays is ignored.
   void ShowRwFail();
@@ -42,10 +65,15 @@ class MOX_CanvasManager : public MOX_Singleton<MOX_CanvasManager> {
   bool IsShowingRwFail() const { return isShowRwFail; }
 
  protected:
-  // Deactivating the HUD ends the notice's routine; the next call may show it again.
-  void OnDisable() override { isShowRwFail = false; }
+  // Deactivating the HUD ends the notice's routine and a pending delayed open.
+  void OnDisable() override {
+    isShowRwFail = false;
+    isProcessing = false;
+  }
 
  private:
   Engine::Routine IeShowRwFail();
+  Engine::Routine Ie_DelayShowNextPopup(Engine::Weak<MOX_IPopup> nextPopup);
+  void DropDeadPopups();
   bool isShowRwFail = false;
 };

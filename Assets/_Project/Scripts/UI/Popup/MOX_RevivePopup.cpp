@@ -4,19 +4,14 @@
 #include "Engine/UI/Button.h"
 #include "UI/MOX_CanvasManager.h"
 
-void MOX_RevivePopup::Awake() {
+void MOX_RevivePopup::Start() {
+  MOX_IPopup::Start();
   if (yesBtn) yesBtn->onClick.Add([this] { ClickYes(); });
   if (noThanksBtn) noThanksBtn->onClick.Add([this] { ClickNoThanks(); });
 }
 
-bool MOX_RevivePopup::IsOpen() const { return gameObject()->activeInHierarchy(); }
-
-void MOX_RevivePopup::OpenPopup() { gameObject()->SetActive(true); }
-
-void MOX_RevivePopup::ClosePopup() { gameObject()->SetActive(false); }
-
 void MOX_RevivePopup::ClickYes() {
-  if (!IsOpen()) return;
+  if (!isShow) return;
   Engine::Weak<MOX_RevivePopup> self(this);
   auto done = [self](bool ok) {
     MOX_RevivePopup* p = self.Get();
@@ -33,7 +28,7 @@ void MOX_RevivePopup::ClickYes() {
 }
 
 void MOX_RevivePopup::ClickNoThanks() {
-  if (!IsOpen()) return;
+  if (!isShow) return;
   Engine::Weak<MOX_RevivePopup> self(this);
   auto done = [self](bool) {
     MOX_RevivePopup* p = self.Get();

@@ -4,17 +4,18 @@
 // gives it two actions before opening it. Yes: a rewarded video; on success the yes action runs
 // and the popup closes, on failure the reward-failed notice shows and the popup stays. No thanks:
 // an interstitial ("Revive_no_thanks"), then the no-thanks action, whatever the interstitial did.
-// Shown = its object is active. The two buttons (`yesBtn`, `noThanksBtn`) call ClickYes and
-// ClickNoThanks when set.
+// The two buttons (`yesBtn`, `noThanksBtn`) call ClickYes and
+// ClickNoThanks when set. A popup of the HUD's queue: it opens with the blocker and interrupts
+// whatever window is on screen.
 #include <functional>
 
-#include "Engine/Core/Object.h"
+#include "UI/Popup/MOX_IPopup.h"
 
 namespace Engine::UI {
 class Button;
 }
 
-class MOX_RevivePopup : public Engine::Component {
+class MOX_RevivePopup : public MOX_IPopup {
  public:
   static inline const char* kPlacementYes = "Revive";
   static inline const char* kPlacementNo = "Revive_no_thanks";
@@ -29,10 +30,12 @@ class MOX_RevivePopup : public Engine::Component {
   void AddActionYes(std::function<void()> ac) { actionAfterYes = std::move(ac); }
   void ClickYes();
   void ClickNoThanks();
-  void OpenPopup();
-  void ClosePopup();
-  bool IsOpen() const;
+  /// Opens the offer (blocker on, interrupting the window on screen).
+  void OpenPopup() { MOX_IPopup::OpenPopup(true, true); }
+  using MOX_IPopup::OpenPopup;
+  /// Requested and not yet closed (queued, opening, open or closing).
+  bool IsOpen() const { return IsInQueue(); }
 
  protected:
-  void Awake() override;
+  void Start() override;
 };
