@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "Ads/Scripts/AdManager.h"
+#include "Engine/Core/Loop.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Storage/PrefStore.h"
+#include "Engine/Storage/PrivateFile.h"
 #include "LogEvent/Scripts/LogEventManager.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
 #include "Engine/UI/WorldText.h"
@@ -354,6 +356,14 @@ Engine::Json::Value Capture() {
 }
 
 bool Write(const Engine::Json::Value& dump, const std::filesystem::path& file, std::string& error) {
+  // A dump written into the data folder is private like everything else there.
+  std::error_code sameEc;
+  const auto data = Engine::Application::PersistentDataPath();
+  if (!data.empty() && std::filesystem::equivalent(std::filesystem::absolute(file).parent_path(), data, sameEc)) {
+    if (Engine::PrivateFile::WriteAtomically(file, Engine::Json::Dump(dump, 2) + '\n', error)) return true;
+    error = "state dump: " + error;
+    return false;
+  }
   std::filesystem::path tmp = file;
   tmp += ".tmp";
   {

@@ -8,6 +8,7 @@
 #include "Engine/Services/Analytics.h"
 #include "Engine/Services/Attribution.h"
 #include "Engine/Services/CrashReporter.h"
+#include "Engine/Storage/PrivateFile.h"
 #include "Engine/Services/HouseAdNetwork.h"
 #include "Engine/Services/RemoteConfigService.h"
 #include "Engine/Services/ScriptedAdNetwork.h"
@@ -71,9 +72,9 @@ bool Start(const Options& options) {
     return false;
   }
   const auto dataDir = options.dataDir.empty() ? Engine::Application::DefaultDataPath() : options.dataDir;
-  std::filesystem::create_directories(dataDir, ec);
-  if (!std::filesystem::is_directory(dataDir, ec)) {
-    Engine::Log::Errorf("boot: cannot use the data folder {}", dataDir.string());
+  // The data folder is the player's alone; files an earlier version left readable are tightened.
+  if (std::string why; !Engine::PrivateFile::EnsureFolderAndFiles(dataDir, why)) {
+    Engine::Log::Errorf("boot: cannot use the data folder {}: {}", dataDir.string(), why);
     return false;
   }
   Engine::Application::SetPersistentDataPath(dataDir);

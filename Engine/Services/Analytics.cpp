@@ -8,6 +8,7 @@
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Storage/PrivateFile.h"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -53,18 +54,18 @@ void Sink::Open(const fs::path& dataDir) {
     file_ = nullptr;
     path_.clear();
     writeFailed_ = false;
-    std::error_code ec;
+    std::string why;
     if (dataDir.empty()) {
       error = "analytics: no data folder given; records are dropped";
-    } else if (fs::create_directories(dataDir, ec); ec) {
-      error = fmt::format("analytics: cannot create {}: {}; records are dropped", dataDir.string(), ec.message());
+    } else if (!PrivateFile::EnsureFolder(dataDir, why)) {
+      error = fmt::format("analytics: {}; records are dropped", why);
     } else {
       fs::path path = dataDir / kFileName;
-      file_ = std::fopen(path.c_str(), "ab");
+      file_ = PrivateFile::OpenForAppend(path, why);
       if (file_)
         path_ = path;
       else
-        error = fmt::format("analytics: cannot open {} for appending; records are dropped", path.string());
+        error = fmt::format("analytics: {}; records are dropped", why);
     }
   }
   if (!error.empty()) Log::Error(error);

@@ -1,6 +1,7 @@
 #include "Engine/Storage/PrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Storage/PrivateFile.h"
 
 namespace Engine {
 namespace {
@@ -69,11 +71,9 @@ PrefStore::~PrefStore() { Close(); }
 
 bool PrefStore::Open(const std::filesystem::path& dataDir) {
   Close();
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    Log::Errorf("PrefStore: cannot create data directory '{}': {}; preferences are kept in memory only",
-                dataDir.string(), ec.message());
+  std::string folderError;
+  if (!PrivateFile::EnsureFolder(dataDir, folderError)) {
+    Log::Errorf("PrefStore: {}; preferences are kept in memory only", folderError);
     return false;
   }
   std::filesystem::path file = dataDir / kFileName;
@@ -134,6 +134,19 @@ bool PrefStore::ExecSimple(const char* sql, std::string& error) {
 }
 
 PrefStore::OpenResult PrefStore::OpenFile(const std::filesystem::path& file, std::string& error) {
+  // The database is made private before SQLite sees it; SQLite gives its journal and write-ahead
+  // files the database's mode. Side files left by an earlier version are tightened too.
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    std::string ignored;  // a folder we cannot write to is reported by SQLite below
+    if (int fd = PrivateFile::OpenForWrite(file, 0, ignored); fd >= 0) ::close(fd);
+  }
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    std::filesystem::path side = file;
+    side += suffix;
+    std::string why;
+    if (!PrivateFile::Tighten(side, why)) Log::Errorf("PrefStore: {}", why);
+  }
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
