@@ -8,6 +8,7 @@
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Text.h"
+#include "Engine/Services/RemoteConfigService.h"
 
 namespace Cli {
 namespace {
@@ -51,7 +52,8 @@ bool CheckUrl(const std::string& url, std::string& error) {
     const std::string s = scheme;
     if (url.rfind(s, 0) == 0 && url.size() > s.size()) return true;
   }
-  error = fmt::format("--remote-config: '{}' is not an http://, https:// or file:// address", Shown(url));
+  error = fmt::format("--remote-config: '{}' is not an http://, https:// or file:// address",
+                      Shown(Engine::RemoteConfig::UrlWithoutCredentials(url)));
   return false;
 }
 

@@ -20,6 +20,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/MainThread.h"
 #include "Engine/Services/Analytics.h"
+#include "Engine/Storage/Json.h"
+#include "Engine/Storage/PrivateFile.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -80,38 +82,28 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& err)
   return ss.str();
 }
 
-// Writes through a temporary file and a rename, so a crash never leaves half a file behind.
+// Writes through a temporary file and a rename, so a crash never leaves half a file behind; the
+// data folder and the file are the player's alone.
 bool WriteFileAtomically(const fs::path& path, const std::string& text, std::string& err) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  if (ec) {
-    err = fmt::format("cannot create {}: {}", path.parent_path().string(), ec.message());
+  return PrivateFile::EnsureFolder(path.parent_path(), err) && PrivateFile::WriteAtomically(path, text, err);
+}
+
+// Parses an answer or a stored file. Nesting is bounded before parsing: every later step (the
+// writer, comparisons) recurses once per level. False with `why` set.
+bool ParseBounded(const std::string& text, json& doc, std::string& why) {
+  if (Json::NestingDepth(text) > Json::kMaxNesting) {
+    why = fmt::format("nested deeper than {} levels", Json::kMaxNesting);
     return false;
   }
-  fs::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      err = fmt::format("cannot write {}", tmp.string());
-      return false;
-    }
-    out << text;
-    out.flush();
-    if (!out) {
-      err = fmt::format("cannot write {}", tmp.string());
-      return false;
-    }
-  }
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    err = fmt::format("cannot replace {}: {}", path.string(), ec.message());
-    fs::remove(tmp, ec);
+  doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    why = "not JSON";
     return false;
   }
   return true;
 }
 
+// Only for values of a document read through ParseBounded.
 std::string DumpCompact(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 // Reads {"values": {key: text}} out of a stored file; false with `why` set when the shape is wrong.
@@ -157,11 +149,11 @@ std::optional<CachedFetch> ReadFetchedCache(const fs::path& path, std::vector<st
     if (!err.empty()) errors.push_back(fmt::format("remote config: cannot read cache {}: {}", path.string(), err));
     return std::nullopt;
   }
-  json doc = json::parse(*text, nullptr, false);
+  json doc;
   CachedFetch c;
   std::string why;
-  if (doc.is_discarded()) {
-    why = "not JSON";
+  if (!ParseBounded(*text, doc, why)) {
+    // why is set
   } else if (!ReadStoredValues(doc, c.values, why)) {
     // why is set
   } else if (!doc.contains("url") || !doc["url"].is_string()) {
@@ -273,7 +265,8 @@ Download Get(const std::string& url, double timeoutSeconds) {
 // ---- the fetch job (worker thread: touches no shared state but the cache file) ----
 
 struct FetchJob {
-  std::string url;
+  std::string url;      // for the request only
+  std::string shownUrl; // what is logged and stored: the address without user name and password
   fs::path cachePath;
   double timeoutSeconds = kDefaultTimeout;
   double cacheExpirySeconds = 0;
@@ -299,7 +292,7 @@ FetchOutcome RunFetchJob(const FetchJob& job) {
       std::lock_guard lk(*job.fileMu);
       if (auto cached = ReadFetchedCache(job.cachePath, out.errors)) {
         int64_t age = job.now - cached->fetchTime;
-        if (cached->url == job.url && age >= 0 && static_cast<double>(age) < job.cacheExpirySeconds) {
+        if (cached->url == job.shownUrl && age >= 0 && static_cast<double>(age) < job.cacheExpirySeconds) {
           out.ok = true;
           out.fromCache = true;
           out.values = std::move(cached->values);
@@ -309,23 +302,24 @@ FetchOutcome RunFetchJob(const FetchJob& job) {
     }
     Download d = Get(job.url, job.timeoutSeconds);
     if (!d.ok) {
-      out.errors.push_back(fmt::format("remote config: fetch from {} failed: {}", job.url, d.error));
+      out.errors.push_back(fmt::format("remote config: fetch from {} failed: {}", job.shownUrl, d.error));
       return out;
     }
-    json doc = json::parse(d.body, nullptr, false);
-    if (doc.is_discarded()) {
-      out.errors.push_back(fmt::format("remote config: fetch from {} failed: the answer is not JSON", job.url));
+    json doc;
+    std::string why;
+    if (!ParseBounded(d.body, doc, why)) {
+      out.errors.push_back(fmt::format("remote config: fetch from {} failed: the answer is {}", job.shownUrl, why));
       return out;
     }
     if (!doc.is_object()) {
       out.errors.push_back(fmt::format("remote config: fetch from {} failed: the answer is not a JSON object (it is {})",
-                                       job.url, doc.type_name()));
+                                       job.shownUrl, doc.type_name()));
       return out;
     }
     for (auto& [k, v] : doc.items()) out.values[k] = v.is_string() ? v.get<std::string>() : DumpCompact(v);
     out.ok = true;
     if (!job.cachePath.empty()) {
-      json cache = {{"url", job.url}, {"fetchTime", job.now}, {"values", StoredValuesDoc(out.values)}};
+      json cache = {{"url", job.shownUrl}, {"fetchTime", job.now}, {"values", StoredValuesDoc(out.values)}};
       std::string err;
       std::lock_guard lk(*job.fileMu);
       if (!WriteFileAtomically(job.cachePath, DumpCompact(cache), err))
@@ -340,6 +334,21 @@ FetchOutcome RunFetchJob(const FetchJob& job) {
 }
 
 }  // namespace
+
+// ---- addresses ----------------------------------------------------------------
+
+std::string UrlWithoutCredentials(std::string_view url) {
+  size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return std::string(url);
+  size_t hostStart = scheme + 3;
+  size_t hostEnd = url.find_first_of("/?#", hostStart);
+  std::string_view authority = url.substr(hostStart, hostEnd == std::string_view::npos ? url.npos : hostEnd - hostStart);
+  size_t at = authority.rfind('@');
+  if (at == std::string_view::npos) return std::string(url);
+  std::string out(url.substr(0, hostStart));
+  out += url.substr(hostStart + at + 1);
+  return out;
+}
 
 // ---- Value --------------------------------------------------------------------
 
@@ -402,10 +411,10 @@ Service::Service(Options options) : state_(std::make_shared<State>()) {
     if (!err.empty()) Log::Errorf("remote config: cannot read {}: {}", path.string(), err);
     return;
   }
-  json doc = json::parse(*text, nullptr, false);
-  std::string why = doc.is_discarded() ? "not JSON" : "";
+  json doc;
+  std::string why;
   ValueMap values;
-  if (why.empty() && !ReadStoredValues(doc, values, why)) {
+  if (ParseBounded(*text, doc, why) && !ReadStoredValues(doc, values, why)) {
     // why is set
   }
   if (!why.empty()) {
@@ -442,7 +451,7 @@ void Service::Fetch(double cacheExpirySeconds, std::function<void()> done) {
     cacheExpirySeconds = 0;
   }
   st.status = FetchStatus::Pending;
-  FetchJob job{st.options.url, FetchedCachePath(), st.options.timeoutSeconds, cacheExpirySeconds,
+  FetchJob job{st.options.url, UrlWithoutCredentials(st.options.url), FetchedCachePath(), st.options.timeoutSeconds, cacheExpirySeconds,
                Clock::UnixSeconds(), st.fileMu};
   std::weak_ptr<State> weak = state_;
   MainThread::RunInBackground(

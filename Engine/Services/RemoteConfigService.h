@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine::RemoteConfig {
@@ -21,6 +22,11 @@ enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid
 enum class FetchStatus { Success, Failure, Pending };
 /// Where a value came from: Static (no such key, empty text), Default (SetDefaults), Remote (activated).
 enum class ValueSource { Static, Default, Remote };
+
+/// `url` without the user name and password of its authority ("https://u:p@host/x" ->
+/// "https://host/x"); anything else unchanged. Every address that is logged or stored goes through
+/// this; only the request itself uses the address as given.
+std::string UrlWithoutCredentials(std::string_view url);
 
 /// One configuration value in text form with typed readers.
 struct Value {

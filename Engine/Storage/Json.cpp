@@ -103,7 +103,35 @@ std::string Dump(const Value& value, int indent) {
   return out;
 }
 
+size_t NestingDepth(std::string_view text, size_t stopAfter) {
+  size_t depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest) {
+        deepest = depth;
+        if (deepest > stopAfter) break;
+      }
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 bool Parse(std::string_view text, Value& out, std::string* error) {
+  if (NestingDepth(text) > kMaxNesting) {
+    detail::Report(fmt::format("nested deeper than {} levels", kMaxNesting), error);
+    return false;
+  }
   try {
     out = Value::parse(text.begin(), text.end());
     return true;

@@ -34,11 +34,19 @@ namespace Engine::Json {
 /// A JSON document whose objects keep their members in insertion order.
 using Value = nlohmann::ordered_json;
 
+/// Deepest nesting of arrays and objects a text may have to be read. Our texts are a few levels
+/// deep; the limit keeps untrusted text from driving the (recursive) writers and comparisons.
+constexpr size_t kMaxNesting = 64;
+
+/// Nesting depth of the arrays and objects in JSON `text` (brackets inside strings do not count),
+/// without parsing it. Counting stops once the depth passes `stopAfter`.
+size_t NestingDepth(std::string_view text, size_t stopAfter = kMaxNesting);
+
 /// Text of `value`: compact when indent < 0, else pretty with `indent` spaces per level.
 /// Numbers are written in their shortest round-trip form; non-finite numbers as null.
 std::string Dump(const Value& value, int indent = -1);
 
-/// Parses `text` into `out`. On malformed text returns false, leaves `out` alone and gives the
+/// Parses `text` into `out`. On malformed text, or text nested deeper than kMaxNesting, returns false, leaves `out` alone and gives the
 /// parser's message in *error (or logs it when error is null).
 bool Parse(std::string_view text, Value& out, std::string* error = nullptr);
 

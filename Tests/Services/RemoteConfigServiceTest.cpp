@@ -26,6 +26,9 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/MainThread.h"
 #include "Engine/Services/RemoteConfigService.h"
+#include "Engine/Storage/Json.h"
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace Engine::RemoteConfig;
@@ -66,9 +69,10 @@ int DeadPort() {
 class LoopbackServer {
  public:
   LoopbackServer() {
-    svr_.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
+    svr_.Get("/config", [this](const httplib::Request& req, httplib::Response& res) {
       ++requests_;
       std::lock_guard lk(mu_);
+      authorization_ = req.get_header_value("Authorization");
       res.set_content(body_, "application/json");
     });
     svr_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
@@ -117,6 +121,10 @@ class LoopbackServer {
   }
   int Port() const { return port_; }
   int Requests() const { return requests_; }
+  std::string Authorization() {
+    std::lock_guard lk(mu_);
+    return authorization_;
+  }
 
  private:
   httplib::Server svr_;
@@ -128,6 +136,7 @@ class LoopbackServer {
   bool released_ = false;
   std::string body_ = kConfigBody;
   std::string fileTarget_;
+  std::string authorization_;
 };
 
 class RemoteConfigServiceTest : public ::testing::Test {
@@ -504,6 +513,132 @@ TEST_F(RemoteConfigServiceTest, NoDataDirStoresNothing) {
   EXPECT_TRUE(svc.ActivePath().empty());
   EXPECT_FALSE(fs::exists(dir_ / "remote_config_active.json"));
   EXPECT_TRUE(errors_.empty()) << Errors();
+}
+
+// ---- hostile answers ----------------------------------------------------------------
+
+// `depth` nested arrays around 1.
+std::string Nested(size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
+
+TEST_F(RemoteConfigServiceTest, NestingIsBoundedOnReadingTheAnswer) {
+  const size_t limit = Engine::Json::kMaxNesting;  // the answer's own object is one level
+  struct Case {
+    const char* name;
+    std::string body;
+    bool accepted;
+  } cases[] = {
+      {"AtTheLimit", R"({"price":150,"table":)" + Nested(limit - 1) + "}", true},
+      {"BracketsInsideText", R"({"price":150,"table":")" + std::string(100000, '[') + R"(\""})", true},
+      {"OneLevelTooDeep", R"({"price":150,"table":)" + Nested(limit) + "}", false},
+      {"HundredThousandDeep", R"({"price":150,"table":)" + Nested(100000) + "}", false},
+      {"DeepAndCutOff", R"({"price":150,"table":)" + std::string(100000, '{'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors_.clear();
+    fs::remove(dir_ / "remote_config_active.json");
+    // An earlier run activated price 7.
+    WriteText(dir_ / "remote_config_active.json", R"({"activatedAt":1,"values":{"price":"7"}})");
+    WriteText(dir_ / "deep.json", c.body);
+    Service svc(MakeOptions("file://{dir}/deep.json"));
+    ASSERT_TRUE(FetchNow(svc));
+    ActivateNow(svc);
+    if (c.accepted) {
+      EXPECT_EQ(svc.LastFetchStatus(), FetchStatus::Success) << Errors();
+      EXPECT_EQ(svc.GetValue("price").text, "150");
+      EXPECT_TRUE(errors_.empty()) << Errors();
+    } else {
+      EXPECT_EQ(svc.LastFetchStatus(), FetchStatus::Failure);
+      EXPECT_EQ(svc.GetValue("price").text, "7");  // the earlier values answer
+      ASSERT_EQ(errors_.size(), 1u) << Errors();
+      EXPECT_TRUE(ErrorMentions(fmt::format("nested deeper than {} levels", limit))) << Errors();
+    }
+  }
+}
+
+TEST_F(RemoteConfigServiceTest, DeeplyNestedStoredFilesAreDamaged) {
+  WriteText(dir_ / "remote_config_active.json", R"({"values":{"price":)" + Nested(100000) + "}}");
+  Service svc(MakeOptions("http://127.0.0.1:{port}/config"));
+  EXPECT_TRUE(ErrorMentions("damaged active values")) << Errors();
+  EXPECT_TRUE(ErrorMentions("nested deeper")) << Errors();
+  WriteText(svc.FetchedCachePath(), R"({"url":"x","fetchTime":1,"values":)" + Nested(100000) + "}");
+  ASSERT_TRUE(FetchNow(svc, 3600));
+  EXPECT_TRUE(ErrorMentions("damaged cache")) << Errors();
+  EXPECT_EQ(svc.LastFetchStatus(), FetchStatus::Success);
+}
+
+// ---- addresses with a user name and password ------------------------------------------
+
+TEST(RemoteConfigUrl, CredentialsAreStripped) {
+  struct Case {
+    const char* url;
+    const char* shown;
+  } cases[] = {
+      {"https://user:secret@example.com/config.json", "https://example.com/config.json"},
+      {"http://user@example.com:8080/a?b=c", "http://example.com:8080/a?b=c"},
+      {"https://u:p@ss@example.com", "https://example.com"},
+      {"https://:secret@example.com/", "https://example.com/"},
+      {"https://example.com/path@with-at", "https://example.com/path@with-at"},
+      {"https://example.com/?q=a@b#frag@x", "https://example.com/?q=a@b#frag@x"},
+      {"file:///tmp/config.json", "file:///tmp/config.json"},
+      {"not an address", "not an address"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UrlWithoutCredentials(c.url), c.shown) << c.url;
+}
+
+TEST_F(RemoteConfigServiceTest, PasswordIsUsedForTheRequestButNeverStoredOrLogged) {
+  {
+    Service svc(MakeOptions("http://player:hunter2@127.0.0.1:{port}/config"));
+    ASSERT_TRUE(FetchNow(svc));
+    ASSERT_EQ(svc.LastFetchStatus(), FetchStatus::Success) << Errors();
+    EXPECT_EQ(server_.Authorization(), "Basic cGxheWVyOmh1bnRlcjI=");  // player:hunter2
+    ASSERT_EQ(ActivateNow(svc), std::optional<bool>(true));
+    for (const fs::path& file : {svc.FetchedCachePath(), svc.ActivePath()}) {
+      std::ifstream in(file);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ASSERT_FALSE(text.empty()) << file;
+      EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+      EXPECT_EQ(text.find("player"), std::string::npos) << text;
+    }
+    // The stored address still matches the configured one, so the cache is reused.
+    ASSERT_TRUE(FetchNow(svc, 3600));
+    EXPECT_EQ(server_.Requests(), 1);
+  }
+  Service failing(MakeOptions("http://player:hunter2@127.0.0.1:{dead}/config"));
+  ASSERT_TRUE(FetchNow(failing));
+  EXPECT_EQ(failing.LastFetchStatus(), FetchStatus::Failure);
+  ASSERT_FALSE(errors_.empty());
+  EXPECT_TRUE(ErrorMentions("fetch from http://127.0.0.1:")) << Errors();
+  EXPECT_FALSE(ErrorMentions("hunter2")) << Errors();
+  EXPECT_FALSE(ErrorMentions("player")) << Errors();
+}
+
+// ---- file modes -------------------------------------------------------------------
+
+unsigned ModeOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 07777;
+}
+
+TEST_F(RemoteConfigServiceTest, StoredFilesArePrivateEvenWhenAnEarlierVersionLeftThemOpen) {
+  fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  ::chmod(data.c_str(), 0755);
+  WriteText(data / "remote_config_active.json", R"({"values":{"price":"1"}})");
+  WriteText(data / "remote_config_fetched.json", R"({"url":"x","fetchTime":1,"values":{}})");
+  ::chmod((data / "remote_config_active.json").c_str(), 0644);
+  ::chmod((data / "remote_config_fetched.json").c_str(), 0666);
+  Options o = MakeOptions("http://127.0.0.1:{port}/config");
+  o.dataDir = data;
+  Service svc(o);
+  ASSERT_TRUE(FetchNow(svc));
+  ASSERT_EQ(ActivateNow(svc), std::optional<bool>(true));
+  EXPECT_EQ(ModeOf(data), 0700u);
+  EXPECT_EQ(ModeOf(svc.FetchedCachePath()), 0600u);
+  EXPECT_EQ(ModeOf(svc.ActivePath()), 0600u);
+  EXPECT_FALSE(fs::exists(data / "remote_config_active.json.tmp"));
 }
 
 }  // namespace
