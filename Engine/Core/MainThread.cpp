@@ -1,4 +1,5 @@
 #include "Engine/Core/MainThread.h"
+#include "Engine/Core/SignalStack.h"
 
 #include <condition_variable>
 #include <deque>
@@ -26,6 +27,7 @@ void RunInBackground(std::function<std::function<void()>()> work) {
     ++g_inFlight;
   }
   std::thread([w = std::move(work)]() mutable {
+    SignalStack::EnsureForThisThread();  // a fatal signal here (a stack overflow too) is still reported
     std::function<void()> done;
     try {
       done = w();

@@ -5,11 +5,17 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/syscall.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <system_error>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/SignalStack.h"
+#include "Engine/Storage/PrivateFile.h"
 
 namespace fs = std::filesystem;
 
@@ -25,11 +31,10 @@ constexpr int kMaxFrames = 64;
 char g_prefix[kPrefixMax];  // "<dataDir>/crash-"
 struct sigaction g_previous[kSignalCount];
 bool g_installed = false;
-volatile sig_atomic_t g_handling = 0;
-
-// Own stack for the handler, so a stack overflow can still be reported.
-alignas(16) char g_altStack[64 * 1024];
-bool g_ownAltStack = false;
+// Thread id of the thread writing the report (0: none). A second thread that dies meanwhile
+// waits for it; a fault inside the handler itself goes straight to the default action.
+std::atomic<long> g_handlingThread{0};
+static_assert(std::atomic<long>::is_always_lock_free);
 
 // ---- async-signal-safe text building ----
 
@@ -72,8 +77,16 @@ void WriteAll(int fd, const char* data, size_t len) {
 }
 
 void OnFatalSignal(int sig, siginfo_t* info, void*) {
-  if (!g_handling) {
-    g_handling = 1;
+  const int savedErrno = errno;
+  const long self = static_cast<long>(syscall(SYS_gettid));
+  long expected = 0;
+  if (!g_handlingThread.compare_exchange_strong(expected, self) && expected != self) {
+    // Another thread is writing its report and ends the process when done; give it time.
+    for (int i = 0; i < 500; ++i) {
+      timespec pause{0, 10 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+  } else if (expected == 0) {
     // The crash file is stamped with the machine clock: the device clock is not safe to read here.
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -85,7 +98,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
     p.PutSigned(static_cast<long long>(getpid()));
     p.Put(".txt");
 
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd >= 0) {
       char head[512];
       Buf h{head, sizeof(head)};
@@ -99,6 +112,9 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
       h.PutUnsigned(info ? reinterpret_cast<unsigned long long>(info->si_addr) : 0ULL, 16);
       h.Put("\npid: ");
       h.PutSigned(static_cast<long long>(getpid()));
+      h.Put("\nthread: ");
+      h.PutSigned(self);
+      h.Put(self == static_cast<long>(getpid()) ? " (main)" : " (worker)");
       h.Put("\nunix time: ");
       h.PutSigned(static_cast<long long>(ts.tv_sec));
       h.Put("\nbacktrace:\n");
@@ -117,11 +133,13 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
     l.Put("\n");
     WriteAll(STDERR_FILENO, line, l.len);
   }
-  // Default action from here on; the signal is delivered again when the handler returns.
+  // Default action from here on; the signal is delivered again when the handler returns (a fault
+  // re-executes the faulting instruction, raise() covers signals sent by abort() or kill()).
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   sigaction(sig, &dfl, nullptr);
+  errno = savedErrno;
   raise(sig);
 }
 
@@ -146,9 +164,8 @@ void Install(const fs::path& dataDir) {
     Log::Errorf("crash reporter: no usable folder \"{}\"; not installed", dataDir.string());
     return;
   }
-  fs::create_directories(dir, ec);
-  if (ec) {
-    Log::Errorf("crash reporter: cannot create {}: {}; not installed", dir.string(), ec.message());
+  if (std::string why; !PrivateFile::EnsureFolder(dir, why)) {
+    Log::Errorf("crash reporter: {}; not installed", why);
     return;
   }
   std::string prefix = (dir / "crash-").string();
@@ -157,20 +174,15 @@ void Install(const fs::path& dataDir) {
     return;
   }
   std::memcpy(g_prefix, prefix.c_str(), prefix.size() + 1);
-  g_handling = 0;
+  g_handlingThread.store(0);
 
   // The first backtrace() loads the unwinder, which allocates: do it now, not inside the handler.
   void* warm[4];
   backtrace(warm, 4);
 
-  stack_t current{};
-  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
-    stack_t ss{};
-    ss.ss_sp = g_altStack;
-    ss.ss_size = sizeof(g_altStack);
-    ss.ss_flags = 0;
-    g_ownAltStack = sigaltstack(&ss, nullptr) == 0;
-  }
+  // This thread's own signal stack; the engine's worker threads take theirs when they start.
+  if (!SignalStack::EnsureForThisThread())
+    Log::Error("crash reporter: no signal stack for this thread; a stack overflow here is not reported");
 
   struct sigaction sa {};
   sa.sa_sigaction = OnFatalSignal;
@@ -184,12 +196,6 @@ void Install(const fs::path& dataDir) {
 void Uninstall() {
   if (!g_installed) return;
   for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
-  if (g_ownAltStack) {
-    stack_t off{};
-    off.ss_flags = SS_DISABLE;
-    sigaltstack(&off, nullptr);
-    g_ownAltStack = false;
-  }
   g_installed = false;
 }
 
