@@ -141,6 +141,8 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
     } else if (a == "--screenshot") {
       if (!name(v, "file")) return false;
       o.screenshot = v;
+    } else if (a == "--gles") {
+      o.gles = true;
     } else if (a == "--window") {
       if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight, error)) return false;
     } else {
@@ -154,6 +156,10 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
   }
   if (o.headless && !o.screenshot.empty()) {
     error = "--screenshot needs the window; it cannot go with --headless";
+    return false;
+  }
+  if (o.headless && o.gles) {
+    error = "--gles chooses the window's renderer; it cannot go with --headless";
     return false;
   }
   out = std::move(o);
@@ -187,6 +193,8 @@ std::string Usage() {
                          drawing only the last few frames, write the last frame as a PNG and
                          exit (exit 1 when the file cannot be written); keys and mouse are ignored
   --window WxH           window size in pixels (default 1280x720)
+  --gles                 draw through an OpenGL ES 3.0 context (the phone's renderer)
+                         instead of OpenGL 3.3 core
   --print-prefs          print every stored key with its type and value as JSON, then exit
   --help                 this text
 )";

@@ -26,6 +26,7 @@ struct Options {
   std::string screenshot;         // PNG of the last frame, written after --seconds of simulated time
   int windowWidth = 1280;         // window size in pixels (--window WxH)
   int windowHeight = 720;
+  bool gles = false;              // the window draws through OpenGL ES 3.0 (--gles)
 };
 
 /// Parses argv[1..]. Returns false with a one-line message in `error` on a bad argument.

@@ -1,9 +1,7 @@
 // headroom — the game program: the desktop game, or the same game headless on simulated time.
 #include <csignal>
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Cli.h"
@@ -13,7 +11,7 @@
 #include "Engine/Core/MainThread.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Time.h"
-#include "Engine/Platform/Desktop.h"
+#include "Engine/Platform/Platform.h"
 #include "Engine/UI/Button.h"
 #include "Engine/Storage/PrefStore.h"
 #include "Scenes/GameBoot.h"
@@ -26,11 +24,8 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 extern "C" void OnStopSignal(int) { g_stop = 1; }
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr double kHeadlessDefaultSeconds = 60.0;
 constexpr double kScreenshotDefaultSeconds = 10.0;
-// A screenshot run draws only its last frames (the game itself does not depend on drawing).
-constexpr int kScreenshotDrawnFrames = 5;
 
 int PrintPrefs(const Cli::Options& o) {
   const auto dir = o.dataDir.empty() ? Engine::Application::DefaultDataPath() : std::filesystem::path(o.dataDir);
@@ -93,26 +88,32 @@ int main(int argc, char** argv) {
   boot.ads = o.ads;
   // A person at the window closes the house ads and sees the controls card; screenshot runs replay unattended.
   boot.playerAtWindow = !o.headless && !screenshot;
-  if (!o.headless) {
-    Engine::Desktop::WindowDesc window;
-    window.width = o.windowWidth;
-    window.height = o.windowHeight;
-    window.input = !screenshot;
-    if (!Engine::Desktop::Open(window, error)) {
-      std::fprintf(stderr, "headroom: %s\n", error.c_str());
-      return 1;
-    }
-    Engine::Desktop::SetJumpHook(PressJump);
-  }
-  if (!GameBoot::Start(boot)) {
-    Engine::Desktop::Close();
-    return 1;
-  }
 
   double limit = o.seconds.value_or(o.headless ? kHeadlessDefaultSeconds : screenshot ? kScreenshotDefaultSeconds : 0.0);
   // A script without --seconds runs until 1 s after its last step has finished.
   const bool untilScriptEnds = !o.script.empty() && !o.seconds;
   if (untilScriptEnds) limit = 0;
+
+  Engine::Platform::Options platform;
+  platform.kind = o.headless ? Engine::Platform::Kind::Headless
+                  : screenshot ? Engine::Platform::Kind::Screenshot
+                               : Engine::Platform::Kind::Desktop;
+  platform.width = o.windowWidth;
+  platform.height = o.windowHeight;
+  platform.gles = o.gles;
+  platform.screenshot = o.screenshot;
+  platform.endTime = limit;
+  platform.onJump = PressJump;
+  auto backend = Engine::Platform::Open(platform, error);
+  if (!backend) {
+    std::fprintf(stderr, "headroom: %s\n", error.c_str());
+    return 1;
+  }
+  if (!GameBoot::Start(boot)) {
+    backend->Close();
+    return 1;
+  }
+
   double scriptDoneAt = -1;
   Tools::Autoplayer autoplayer;
   auto tools = [&] {
@@ -129,44 +130,10 @@ int main(int argc, char** argv) {
     }
   };
   int code = 0;
-  if (o.headless) {
-    while (!Finished(o, limit)) {
-      Engine::Loop::Frame(kHeadlessFrame);
-      tools();
-    }
-  } else if (screenshot) {
-    // Simulated time as headless, with the window drawing the last few frames.
-    while (!Finished(o, limit)) {
-      Engine::Desktop::PumpEvents();
-      Engine::Loop::Frame(kHeadlessFrame);
-      tools();
-      if (limit <= 0 || Engine::Time::GameTime() >= limit - kScreenshotDrawnFrames * kHeadlessFrame)
-        Engine::Desktop::Present();
-    }
-    std::string why;
-    if (!Engine::Desktop::Screenshot(o.screenshot, why)) {
-      std::fprintf(stderr, "headroom: --screenshot: %s\n", why.c_str());
-      code = 1;
-    }
-  } else {
-    // Real time, paced by the game's target frame rate (the window client draws each frame).
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!Finished(o, limit)) {
-      const int fps = Engine::Application::TargetFrameRate();
-      const auto frameLength = std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60));
-      std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameLength));
-      const auto now = Clock::now();
-      Engine::Desktop::PumpEvents();
-      // Paused (Escape, or the window minimised as a phone app goes to the background): the game
-      // stands still and the window keeps showing it.
-      if (!Engine::Application::IsPaused()) {
-        Engine::Loop::Frame(std::chrono::duration<double>(now - last).count());
-        tools();
-      }
-      Engine::Desktop::Present();
-      last = now;
-    }
+  Engine::Platform::Run(*backend, [&] { return Finished(o, limit); }, tools);
+  if (std::string why; !backend->Finish(why)) {
+    std::fprintf(stderr, "headroom: --screenshot: %s\n", why.c_str());
+    code = 1;
   }
 
   if (script.Failed()) {
@@ -182,7 +149,7 @@ int main(int argc, char** argv) {
       code = 1;
     }
   });
-  Engine::Desktop::Close();
+  backend->Close();
   // The engine's services (physics and navigation worlds, routines, tweens) go down here, while
   // the loop they hook into still exists, not in static destruction.
   Engine::Runtime::Reset();

@@ -13,6 +13,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Loop.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Platform/Desktop.h"
 
 namespace Engine::Audio {
 
@@ -93,21 +94,21 @@ void CloseDevice() {
   Mix_HaltChannel(-1);
   FreeChunks();
   Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Desktop::StopAudio();
   s.channelOwner.clear();
   s.backend = Backend::Silent;
 }
 
 bool OpenDeviceWith(const Configuration& c) {
   auto& s = S();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Infof("audio: no sound device ({}); playing silently", SDL_GetError());
+  if (std::string why; !Desktop::StartAudio(why)) {
+    Log::Infof("audio: no sound device ({}); playing silently", why);
     return false;
   }
   // No format changes allowed: SDL converts to the hardware, our chunks are in exactly this format.
   if (Mix_OpenAudioDevice(c.sampleRate, AUDIO_S16SYS, c.channels, c.bufferSamples, nullptr, 0) != 0) {
     Log::Infof("audio: the sound device did not open ({}); playing silently", Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Desktop::StopAudio();
     return false;
   }
   Mix_AllocateChannels(c.voices);
@@ -170,7 +171,7 @@ bool OpenDevice() {
   auto& s = S();
   if (s.backend == Backend::Device) return true;
   // Only a windowed run may have a device; it is tried once, when the window is up.
-  if (s.deviceTried || Application::IsHeadless() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  if (s.deviceTried || Application::IsHeadless() || !Desktop::IsOpen()) return false;
   s.deviceTried = true;
   return OpenDeviceWith(s.config);
 }

@@ -3,6 +3,7 @@
 #include "Engine/Platform/Desktop.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Loop.h"
 #include "Engine/Input/Touch.h"
+#include "Engine/Platform/Screen.h"
+#include "Engine/Render/Gl.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Core/Scene.h"
@@ -81,6 +84,7 @@ glm::vec2 ToScreen(float x, float y) {
 void SyncScreenSize() {
   const glm::vec2 size = glm::vec2(DrawableSize());
   if (size.x <= 0 || size.y <= 0) return;
+  Screen::Set(int(size.x), int(size.y));
   UI::Canvas::SetScreenSize(size);
   if (Camera* cam = Camera::main(); cam && cam->pixelSize() != size) cam->SetPixelSize(size);
 }
@@ -297,9 +301,10 @@ bool Open(const WindowDesc& desc, std::string& why) {
     }
     s.sdlStarted = true;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      desc.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desc.gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -313,14 +318,20 @@ bool Open(const WindowDesc& desc, std::string& why) {
   }
   s.context = SDL_GL_CreateContext(s.window);
   if (!s.context) {
-    why = fmt::format("cannot make an OpenGL 3.3 core context: {}", SDL_GetError());
+    why = fmt::format("cannot make an {} context: {}", desc.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core", SDL_GetError());
     SDL_DestroyWindow(s.window);
     s.window = nullptr;
     return false;
   }
   SDL_GL_MakeCurrent(s.window, s.context);
+  auto glText = [](GLenum what) {
+    const auto* t = reinterpret_cast<const char*>(glGetString(what));
+    return std::string(t ? t : "?");
+  };
+  Log::Infof("window: GL version {}, renderer {}", glText(GL_VERSION), glText(GL_RENDERER));
   SDL_GL_SetSwapInterval(Application::VSyncCount() > 0 ? 1 : 0);
   s.desc = desc;
+  Render::Gl::SetDialect(desc.gles ? Render::Gl::Dialect::Es300 : Render::Gl::Dialect::Core330);
   std::string renderWhy;
   if (!Render::Init(renderWhy)) {
     why = "the renderer cannot start: " + renderWhy;
@@ -332,6 +343,32 @@ bool Open(const WindowDesc& desc, std::string& why) {
 }
 
 bool IsOpen() { return S().window != nullptr; }
+
+bool IsGles() { return S().window != nullptr && S().desc.gles; }
+
+bool StartAudio(std::string& why) {
+  if (!S().window) {
+    why = "no window is open";
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void StopAudio() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+
+bool StartFontLibrary(std::string& why) {
+  if (TTF_Init() != 0) {
+    why = TTF_GetError();
+    return false;
+  }
+  return true;
+}
+
+void StopFontLibrary() { TTF_Quit(); }
 
 void PumpEvents() {
   if (!S().window) return;

@@ -1,7 +1,10 @@
 #pragma once
-// Engine::Desktop — the desktop backend: one SDL2 window with an OpenGL 3.3 core context, its
-// events turned into the engine's input and application events, and the frame presented. All SDL
-// state stays inside Desktop.cpp; headless runs never call it.
+// Engine::Desktop — the desktop backend: one SDL2 window with an OpenGL 3.3 core context (or an
+// OpenGL ES 3.0 one, the phone's renderer path), its events turned into the engine's input and
+// application events, and the frame presented. All SDL state stays inside Desktop.cpp, including
+// the start-up of SDL's audio system (for the sound device) and of its font library (for the
+// glyph atlas); headless runs never open the window. The program's loop reaches it through
+// Engine/Platform/Platform.h.
 //
 // Events: mouse and touch-screen fingers become Engine::Input touches (the mouse is finger 0);
 // the keyboard's WASD / arrow keys drive a virtual finger on the joystick half of the screen, so
@@ -25,6 +28,8 @@ struct WindowDesc {
   /// False: mouse, touch, keyboard, focus and minimise events are not passed on (replayable
   /// screenshot runs); closing and resizing still are.
   bool input = true;
+  /// An OpenGL ES 3.0 context instead of OpenGL 3.3 core (the shaders get the ES version line).
+  bool gles = false;
 };
 
 /// Finger id of the mouse's left button.
@@ -64,5 +69,15 @@ glm::ivec2 DrawableSize();
 bool Screenshot(const std::filesystem::path& file, std::string& why);
 /// Closes the window (renderer resources first). Safe to call twice.
 void Close();
+/// Whether the open window's context is OpenGL ES.
+bool IsGles();
+
+/// SDL's audio system, for the sound device: only while the window is open. False with the reason.
+bool StartAudio(std::string& why);
+void StopAudio();
+/// The font library (SDL_ttf), counted: every successful start pairs with one stop. Works without
+/// a window (text layout in headless tests). False with the reason.
+bool StartFontLibrary(std::string& why);
+void StopFontLibrary();
 
 }  // namespace Engine::Desktop

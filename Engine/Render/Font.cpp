@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Platform/Desktop.h"
 
 namespace Engine::Render {
 
@@ -315,8 +316,8 @@ Font::~Font() { Close(); }
 
 bool Font::Open(const std::string& path, std::string& why) {
   Close();
-  if (TTF_Init() != 0) {  // counted: every Open pairs with the TTF_Quit in Close
-    why = fmt::format("SDL_ttf did not start: {}", TTF_GetError());
+  if (std::string lib; !Desktop::StartFontLibrary(lib)) {  // counted: every Open pairs with the stop in Close
+    why = fmt::format("SDL_ttf did not start: {}", lib);
     return false;
   }
   impl_->ttfStarted = true;
@@ -338,7 +339,7 @@ void Font::Close() {
   impl_->glyphs.clear();
   impl_->path.clear();
   if (impl_->ttfStarted) {
-    TTF_Quit();
+    Desktop::StopFontLibrary();
     impl_->ttfStarted = false;
   }
 }

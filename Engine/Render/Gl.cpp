@@ -7,7 +7,12 @@
 namespace Engine::Render::Gl {
 
 namespace {
-constexpr const char* kVersion = "#version 330 core\n";
+Dialect g_dialect = Dialect::Core330;
+
+const char* Header() {
+  return g_dialect == Dialect::Es300 ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                     : "#version 330 core\n";
+}
 
 /// The info log of a shader or a program, read through the getters of its kind.
 template <class GetIv, class GetLog>
@@ -21,7 +26,7 @@ std::string InfoLog(GLuint id, GetIv getIv, GetLog getLog) {
 
 GLuint Compile(GLenum kind, const char* body, std::string& why) {
   GLuint s = glCreateShader(kind);
-  const char* parts[2] = {kVersion, body};
+  const char* parts[2] = {Header(), body};
   glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -35,6 +40,9 @@ GLuint Compile(GLenum kind, const char* body, std::string& why) {
   return s;
 }
 }  // namespace
+
+void SetDialect(Dialect d) { g_dialect = d; }
+Dialect CurrentDialect() { return g_dialect; }
 
 GLuint Program(const char* vertexBody, const char* fragmentBody, std::string& why) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, why);

@@ -1,13 +1,19 @@
 #pragma once
 // Engine::Render::Gl — the few OpenGL helpers every drawing pass shares: compiling a program from
-// GLSL 3.30 sources, and a uniform lookup. Needs a current OpenGL 3.3 core context (the desktop
-// client makes one). Sources keep to what OpenGL ES 3 also has, so a port only swaps the header
-// line "#version 330 core" for "#version 300 es" (Program() does that in one place).
+// GLSL sources, and a uniform lookup. Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context
+// (the desktop client makes either). Sources keep to what OpenGL ES 3 also has, so the two only
+// differ in the header line: "#version 330 core", or "#version 300 es" with default precisions
+// (Program() adds it, for the dialect the window's context set).
 #include <string>
 
 #include <epoxy/gl.h>
 
 namespace Engine::Render::Gl {
+
+enum class Dialect { Core330, Es300 };
+/// The shading language of the current context (set by the window before the renderer starts).
+void SetDialect(Dialect d);
+Dialect CurrentDialect();
 
 /// Compiles and links a program from vertex and fragment source bodies (without the #version
 /// line, which is added here). Returns 0 with the compiler's log in `why` on failure.

@@ -152,6 +152,7 @@ class Screenshot : public DesktopRun::ProgramTest {
                                                       DesktopRun::Quote((dir_ / ("data-" + name)).string()),
                                                       seconds, DesktopRun::Quote(png.string()), more));
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+    output_ = run.output;
     auto picture = Load(png);
     EXPECT_TRUE(picture) << "no readable PNG at " << png;
     if (picture) {
@@ -160,13 +161,27 @@ class Screenshot : public DesktopRun::ProgramTest {
     }
     return picture;
   }
+  std::string output_;  // of the last Shoot
 };
 
-TEST_F(Screenshot, GameSceneIsDrawnWithTheWalletText) {
+// The game scene through both renderer paths: the desktop's OpenGL 3.3 core context, and the
+// phone's OpenGL ES 3.0 (the same shaders under the ES version line).
+struct RendererCase {
+  const char* name;
+  const char* flag;
+  const char* version;  // in the window's log line naming the context it got
+};
+
+class ScreenshotRenderer : public Screenshot, public ::testing::WithParamInterface<RendererCase> {};
+
+TEST_P(ScreenshotRenderer, GameSceneIsDrawnWithTheWalletText) {
+  const RendererCase& c = GetParam();
   const Layout layout = ProbeLayout(dir_ / "probe");
   ASSERT_TRUE(layout.gameScene) << "the game scene is not up after 10 s";
-  const auto shot = Shoot(10, "game");
+  const auto shot = Shoot(10, c.name, c.flag);
   ASSERT_TRUE(shot);
+  EXPECT_NE(output_.find(c.version), std::string::npos) << "not drawn through " << c.version << ":\n" << output_;
+  EXPECT_EQ(output_.find("render:"), std::string::npos) << "the renderer reported a fault:\n" << output_;
 
   // A drawn scene: many colours, none of them covering almost everything.
   const Box all{0, 0, shot->width, shot->height};
@@ -188,6 +203,11 @@ TEST_F(Screenshot, GameSceneIsDrawnWithTheWalletText) {
   EXPECT_GE(textPixels, 60) << "the wallet at (" << box.x0 << "," << box.y0 << ")-(" << box.x1 << "," << box.y1
                             << ") shows no text";
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, ScreenshotRenderer,
+                         ::testing::Values(RendererCase{"Core", "", "(Core Profile)"},
+                                           RendererCase{"Es", "--gles", "OpenGL ES 3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Screenshot, LoadingBarFillsOverTime) {
   const Layout layout = ProbeLayout(dir_ / "probe");

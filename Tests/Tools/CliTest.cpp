@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Cli.h"
+#include "../Support/CaseName.h"
 
 namespace {
 TEST(CliTest, ReadsEveryOption) {
@@ -77,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--seconds", "1\r\n2"}, "'1\\r\\n2'"},
                       BadCase{{"--clock", "2026\x1b[2J"}, "2026\\x1b[2J"},
                       BadCase{{"--remote-config", "ftp://a\nb"}, "ftp://a\\nb"},
-                      BadCase{{"--window", "1\n2"}, "'1\\n2'"}));
+                      BadCase{{"--window", "1\n2"}, "'1\\n2'"},
+                      BadCase{{"--headless", "--gles"}, "--gles"}),
+    [](const auto& info) { return TestSupport::ArgsName(info.param.args); });
 
 TEST(CliTest, WindowSizeAndClockAtTheirLimits) {
   Cli::Options o;
