@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Engine/Core/Assert.h"
+
 namespace Engine {
 
 struct Handle {
@@ -19,10 +21,12 @@ template <class T>
 class HandleTable {
  public:
   Handle Add(T* p) {
+    HEADROOM_ASSERT(p != nullptr, "a handle is made for no target (it could never resolve)");
     uint32_t idx;
     if (!free_.empty()) {
       idx = free_.back();
       free_.pop_back();
+      HEADROOM_ASSERT(slots_[idx].ptr == nullptr, "a free handle slot still points at its old target");
     } else {
       idx = static_cast<uint32_t>(slots_.size());
       slots_.push_back({nullptr, 0});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Core/Assert.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Loop.h"
 #include "Engine/Core/Time.h"
@@ -472,6 +473,7 @@ void PhysicsAccess::Register(Collider* c) {
   if (!w.freeSlots.empty()) {
     slot = w.freeSlots.back();
     w.freeSlots.pop_back();
+    HEADROOM_ASSERT(!w.records[slot]->used, "a free physics slot is still in use");
   } else {
     slot = static_cast<uint32_t>(w.records.size());
     w.records.push_back(std::make_unique<Record>());
