@@ -1,6 +1,8 @@
 #include "Engine/Core/Loop.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/MainThread.h"
@@ -133,12 +135,32 @@ std::filesystem::path PersistentDataPath() {
 }
 void SetPersistentDataPath(const std::filesystem::path& p) { App().dataPath = p; }
 
+std::vector<std::filesystem::path> DataFilesCandidates(const std::filesystem::path& binaryDir) {
+  std::vector<std::filesystem::path> out;
+  if (const char* env = std::getenv("HEADROOM_DATA_FILES"); env && *env) return {std::filesystem::path(env)};
+  if (binaryDir.empty()) return out;
+  out.push_back(binaryDir / "Data");
+  out.push_back((binaryDir / HEADROOM_DATA_FROM_BINARY).lexically_normal());
+  return out;
+}
+
 std::filesystem::path DataFilesPath() {
   if (App().filesPath.empty()) {
-    if (const char* env = std::getenv("HEADROOM_DATA_FILES"); env && *env)
-      App().filesPath = env;
-    else
-      App().filesPath = std::filesystem::path(HEADROOM_SOURCE_DIR) / "Assets" / "Data";
+    std::error_code ec;
+    const auto binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto candidates = DataFilesCandidates(ec ? std::filesystem::path() : binary.parent_path());
+    for (const auto& c : candidates)
+      if (std::filesystem::is_directory(c, ec)) {
+        App().filesPath = c;
+        break;
+      }
+    if (App().filesPath.empty()) {
+      std::string looked;
+      for (const auto& c : candidates) looked += (looked.empty() ? "" : ", ") + c.string();
+      Log::Errorf("the game's content folder is not there (looked in {}); set HEADROOM_DATA_FILES to it",
+                  looked.empty() ? "no place: the program's own folder is unknown" : looked);
+      App().filesPath = candidates.empty() ? std::filesystem::current_path() / "Data" : candidates.front();
+    }
   }
   return App().filesPath;
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "Engine/Core/Event.h"
 
@@ -71,8 +72,14 @@ std::filesystem::path PersistentDataPath();
 void SetPersistentDataPath(const std::filesystem::path& p);
 /// Default data directory: $XDG_DATA_HOME/headroom or ~/.local/share/headroom.
 std::filesystem::path DefaultDataPath();
-/// Directory of the game's content files (Assets/Data).
+/// Directory of the game's content files (Assets/Data), found at the first call: the setting
+/// (SetDataFilesPath), else $HEADROOM_DATA_FILES, else the first folder that exists of
+/// DataFilesCandidates(the program's folder). None there: an error line, and the first candidate.
 std::filesystem::path DataFilesPath();
+/// Where the content may be for a program in `binaryDir`: $HEADROOM_DATA_FILES alone when set;
+/// else `Data` beside the program (the build tree links it there), then the installed place
+/// (<prefix>/share/headroom/Data from <prefix>/bin).
+std::vector<std::filesystem::path> DataFilesCandidates(const std::filesystem::path& binaryDir);
 void SetDataFilesPath(const std::filesystem::path& p);
 
 /// Raised on pause/focus changes, after the components were told.

@@ -183,12 +183,6 @@ HouseAdNetwork::Settings HouseAdNetwork::LoadSettings(const std::string& path) {
   }
   std::filesystem::path p(path);
   std::ifstream in(p, std::ios::binary);
-#ifdef HEADROOM_SOURCE_DIR
-  if (!in && p.is_relative()) {
-    p = std::filesystem::path(HEADROOM_SOURCE_DIR) / path;
-    in.open(p, std::ios::binary);
-  }
-#endif
   if (!in) {
     Log::Errorf("Ads: cannot read house ad settings '{}'; using the built-in settings", path);
     return DefaultSettings();

@@ -241,7 +241,10 @@ INSTANTIATE_TEST_SUITE_P(Rates, AdHouseNetworkFill,
                          ::testing::Values(FillCase{Format::Rewarded, 0.0, 0, 0},
                                            FillCase{Format::Rewarded, 1.0, 200, 200},
                                            FillCase{Format::Interstitial, 0.5, 70, 130},
-                                           FillCase{Format::AppOpen, 1.0, 200, 200}));
+                                           FillCase{Format::AppOpen, 1.0, 200, 200}),
+                         [](const auto& i) {
+                           return std::string(FormatName(i.param.format)) + "Fill" + std::to_string(int(i.param.fill * 100));
+                         });
 
 struct ShowCase {
   Format format;
@@ -284,14 +287,15 @@ TEST_P(AdHouseNetworkShow, AutoCloseSequenceAndRewardAfterShowSeconds) {
   expected.push_back("hidden");
   ASSERT_EQ(rec.Kinds(c.format), expected);
   EXPECT_EQ(rec.Last(c.format, "hidden")->frame, rec.events.back().frame);
-  if (c.rewards) EXPECT_EQ(rec.Last(c.format, "rewardReceived")->frame, rec.Last(c.format, "hidden")->frame);
+  if (c.rewards) { EXPECT_EQ(rec.Last(c.format, "rewardReceived")->frame, rec.Last(c.format, "hidden")->frame); }
   EXPECT_NEAR((rec.Last(c.format, "hidden")->frame - shownFrame) * kFrame, length, 1.5 * kFrame);
   EXPECT_FALSE(n.CurrentScreen().fullScreen);
   EXPECT_TRUE(errors_.empty());
 }
 INSTANTIATE_TEST_SUITE_P(FullScreen, AdHouseNetworkShow,
                          ::testing::Values(ShowCase{Format::Rewarded, true}, ShowCase{Format::Interstitial, false},
-                                           ShowCase{Format::AppOpen, false}));
+                                           ShowCase{Format::AppOpen, false}),
+                         [](const auto& i) { return std::string(FormatName(i.param.format)); });
 
 enum class NotReadySetup { NeverLoaded, AlreadyShown, StillLoading, LoadFailed, OtherUnitLoaded, AnotherAdOnScreen };
 struct NotReadyCase {
@@ -376,7 +380,7 @@ TEST_P(AdHouseNetworkManualClose, CardStaysUntilThePlayerClosesIt) {
   EXPECT_EQ(rec.Count(c.format, "hidden"), c.closes ? 1 : 0);
   EXPECT_EQ(rec.Count(c.format, "rewardReceived"), c.rewards ? 1 : 0);
   EXPECT_EQ(n.CurrentScreen().fullScreen, !c.closes);
-  if (c.rewards) EXPECT_EQ(rec.Kinds(c.format).back(), "hidden") << "the reward comes before hidden";
+  if (c.rewards) { EXPECT_EQ(rec.Kinds(c.format).back(), "hidden") << "the reward comes before hidden"; }
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdHouseNetworkManualClose,
@@ -447,7 +451,7 @@ TEST_P(AdHouseNetworkClick, FullScreenClicksOncePerImpression) {
   Run(n, 1.0);
   EXPECT_EQ(rec.Count(Format::Interstitial, "clicked"), c.clicks);
   ASSERT_EQ(rec.Count(Format::Interstitial, "hidden"), 1);
-  if (c.clicks) EXPECT_LT(rec.Last(Format::Interstitial, "clicked")->frame, rec.Last(Format::Interstitial, "hidden")->frame);
+  if (c.clicks) { EXPECT_LT(rec.Last(Format::Interstitial, "clicked")->frame, rec.Last(Format::Interstitial, "hidden")->frame); }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, AdHouseNetworkClick,
                          ::testing::Values(ClickCase{"NeverClicked", true, 0, 0, 0},
@@ -679,7 +683,7 @@ TEST_F(AdHouseSettings, WrongMembersAreReportedAndRepaired) {
 }
 
 TEST_F(AdHouseSettings, ShippedFileIsValid) {
-  const auto s = HouseAdNetwork::LoadSettings("Assets/Data/ads_house.json");
+  const auto s = HouseAdNetwork::LoadSettings(std::string(HEADROOM_SOURCE_DIR) + "/Assets/Data/ads_house.json");
   EXPECT_TRUE(errors_.empty()) << (errors_.empty() ? "" : errors_.front());
   EXPECT_FALSE(s.sdkKey.empty());
   EXPECT_EQ(s.networkName, "House");
@@ -872,7 +876,7 @@ TEST_P(AdScriptedNetworkInit, InitialisesAsScripted) {
   n.Load(Format::Rewarded, "video");
   Frame(n);
   EXPECT_EQ(n.IsReady(Format::Rewarded, "video"), c.initialises);
-  if (!c.initialises) EXPECT_EQ(rec.Last(Format::Rewarded, "loadFailed")->code, ErrorCode::NotInitialized);
+  if (!c.initialises) { EXPECT_EQ(rec.Last(Format::Rewarded, "loadFailed")->code, ErrorCode::NotInitialized); }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, AdScriptedNetworkInit,
                          ::testing::Values(ScriptedInitCase{"Succeeds", "key", true, true},
@@ -898,7 +902,7 @@ TEST_F(AdScriptedNetwork, AllSucceedAndAllFailHelpers) {
       const Format f = static_cast<Format>(i);
       EXPECT_EQ(rec.Count(f, "loaded"), c.loads ? 1 : 0) << FormatName(f);
       EXPECT_EQ(rec.Count(f, "loadFailed"), c.loads ? 0 : 1) << FormatName(f);
-      if (!c.loads) EXPECT_EQ(rec.Last(f, "loadFailed")->code, ErrorCode::NoFill);
+      if (!c.loads) { EXPECT_EQ(rec.Last(f, "loadFailed")->code, ErrorCode::NoFill); }
     }
   }
 }
