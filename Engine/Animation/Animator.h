@@ -43,23 +43,23 @@ enum class AnimatorConditionMode : int32_t { If, IfNot, Greater, Less, Equals, N
 
 struct AnimationEvent {
   float time = 0.f;  // normalised time within the state
-  std::string functionName;
-  std::string stringParameter;
+  std::string functionName{};
+  std::string stringParameter{};
   float floatParameter = 0.f;
   int intParameter = 0;
 };
 
 struct AnimatorCondition {
-  std::string parameter;
+  std::string parameter{};
   AnimatorConditionMode mode = AnimatorConditionMode::If;
   float threshold = 0.f;
 };
 
 struct AnimatorTransition {
   /// Source state; empty means any state.
-  std::string from;
-  std::string to;
-  std::vector<AnimatorCondition> conditions;
+  std::string from{};
+  std::string to{};
+  std::vector<AnimatorCondition> conditions{};
   bool hasExitTime = false;
   /// Normalised time of the source at which the transition may fire (with hasExitTime).
   float exitTime = 1.f;
@@ -70,12 +70,12 @@ struct AnimatorTransition {
 };
 
 struct AnimatorState {
-  std::string name;
+  std::string name{};
   /// Length in seconds at speed 1; must be positive.
   float duration = 1.f;
   float speed = 1.f;
   bool loop = false;
-  std::vector<AnimationEvent> events;
+  std::vector<AnimationEvent> events{};
 };
 
 struct AnimatorLayer {

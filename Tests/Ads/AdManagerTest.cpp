@@ -71,7 +71,7 @@ TEST_F(AdManagerStartTest, WithoutNetworkOrKeyNoAdsStartButTheLoadingScreenAndSe
     EXPECT_EQ(inter.calls, 1);
     EXPECT_FALSE(inter.last);
     EXPECT_EQ(aoa, 1);
-    if (c.installNetwork) EXPECT_EQ(Calls("Initialize"), 0);
+    if (c.installNetwork) { EXPECT_EQ(Calls("Initialize"), 0); }
   }
 }
 
@@ -174,7 +174,7 @@ TEST_F(AdManagerRewardedTest, TheCallbackTellsWhetherTheRewardWasEarned) {
     EXPECT_EQ(answer.calls, 0);
     Frames(3);
     EXPECT_EQ(answer.calls, c.answered ? 1 : 0);
-    if (c.answered) EXPECT_EQ(answer.last, c.earned);
+    if (c.answered) { EXPECT_EQ(answer.last, c.earned); }
     EXPECT_EQ(ad->numRewardShowed, c.earned ? 1 : 0);
     EXPECT_EQ(Engine::PrefStore::Instance().GetInt("NumRewardShowed", 0), c.earned ? 1 : 0);
     EXPECT_EQ(ad->LogData.RewardShowNum, c.outcome == Outcome::DisplayFail ? 0 : 1);
@@ -396,7 +396,7 @@ TEST_F(AdManagerRefocusTest, ReturnToTheAppShowsAnAppOpenAdWhenDue) {
     EXPECT_EQ(Shows(Format::AppOpen, "app_unpause"), c.shown ? 1 : 0);
     EXPECT_EQ(ad->lastTimeRefocusShow != previous, c.timeStored);
     EXPECT_EQ(Engine::PrefStore::Instance().HasKey("LastTimeRefocusShow"), c.timeStored);
-    if (c.leftThroughAd) EXPECT_FALSE(ad->isAdsLeaveApp);
+    if (c.leftThroughAd) { EXPECT_FALSE(ad->isAdsLeaveApp); }
   }
 }
 

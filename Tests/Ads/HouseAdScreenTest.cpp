@@ -240,8 +240,8 @@ TEST_P(HouseAdScreenViews, BoxesSitInTheirAnchorsWhileShown) {
     EXPECT_TRUE(r.Contains(point) || glm::length(glm::clamp(point, r.min, r.max) - point) < 0.5f)
         << "box " << r.min.x << "," << r.min.y << " - " << r.max.x << "," << r.max.y << " misses " << point.x << ","
         << point.y;
-    if (c.corner.x == 0.5f) EXPECT_NEAR(r.center().x, kScreen.x / 2, 0.5f) << "centred across";
-    if (c.corner.y == 0.5f) EXPECT_NEAR(r.center().y, kScreen.y / 2, 0.5f) << "centred up and down";
+    if (c.corner.x == 0.5f) { EXPECT_NEAR(r.center().x, kScreen.x / 2, 0.5f) << "centred across"; }
+    if (c.corner.y == 0.5f) { EXPECT_NEAR(r.center().y, kScreen.y / 2, 0.5f) << "centred up and down"; }
     if (banner) net->HideBanner("banner");
     else net->HideMRec("mrec");
     Frames(2);

@@ -141,7 +141,7 @@ TEST_F(SoundManagerTest, TwoAndThreeDimensionalEffects) {
     EXPECT_FLOAT_EQ(src->maxDistance, c.maxDistance);
     EXPECT_FLOAT_EQ(src->spatialBlend, c.blend);
     EXPECT_FLOAT_EQ(src->spread, c.spread);
-    if (c.rolloff) EXPECT_EQ(src->rolloffMode, *c.rolloff);
+    if (c.rolloff) { EXPECT_EQ(src->rolloffMode, *c.rolloff); }
     EXPECT_EQ(src->loop, c.loop);
     EXPECT_EQ(src->clip, s->sfxClips[1]);
     EXPECT_TRUE(src->isPlaying());

@@ -6,6 +6,7 @@
 #include "Engine/UI/Image.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
 #include "UI/MOX_LoadingGame.h"
+#include "../Support/CaseName.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
@@ -151,5 +152,6 @@ TEST_P(LoadingGameBadSeconds, KeepsTheBuiltInDurationWithAnErrorLine) {
 }
 INSTANTIATE_TEST_SUITE_P(Table, LoadingGameBadSeconds,
                          ::testing::Values(BadSeconds{""}, BadSeconds{"3s"}, BadSeconds{"2.5"}, BadSeconds{"-1"},
-                                           BadSeconds{"99999999999"}));
+                                           BadSeconds{"99999999999"}),
+                         [](const auto& info) { return TestSupport::CaseWord(info.param.text); });
 }  // namespace

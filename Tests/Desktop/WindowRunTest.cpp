@@ -19,6 +19,7 @@
 #include "DesktopRun.h"
 #include "Engine/Platform/Desktop.h"
 #include "Engine/Storage/PrefStore.h"
+#include "../Support/CaseName.h"
 
 namespace fs = std::filesystem;
 
@@ -137,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowArg{{"--window", "16385x10"}, false, 0, 0, "'16385x10'"},
                       WindowArg{{"--window"}, false, 0, 0, "needs a value"},
                       WindowArg{{"--screenshot", ""}, false, 0, 0, "--screenshot"},
-                      WindowArg{{"--headless", "--screenshot", "x.png"}, false, 0, 0, "--headless"}));
+                      WindowArg{{"--headless", "--screenshot", "x.png"}, false, 0, 0, "--headless"}),
+    [](const auto& info) { return TestSupport::ArgsName(info.param.args); });
 
 TEST(WindowProgram, RefusedArgumentsExitTwoBeforeOpeningAWindow) {
   for (const char* args : {"--window 12x", "--headless --screenshot x.png"}) {
@@ -170,7 +172,13 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyboardStick,
                                            StickCase{true, false, false, true, {kDiag, kDiag}},
                                            StickCase{false, true, true, false, {-kDiag, -kDiag}},
                                            StickCase{true, true, false, false, {0, 0}},
-                                           StickCase{true, true, true, false, {-1, 0}}));
+                                           StickCase{true, true, true, false, {-1, 0}}),
+                         [](const auto& info) {
+                           const StickCase& c = info.param;
+                           std::string held = std::string(c.up ? "Up" : "") + (c.down ? "Down" : "") +
+                                              (c.left ? "Left" : "") + (c.right ? "Right" : "");
+                           return held.empty() ? std::string("None") : held;
+                         });
 
 TEST(KeyboardStickPlace, ThumbRestsOnTheJoystickHalfAndReachesPastTheDeadZone) {
   for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(640, 360), glm::vec2(2560, 1440)}) {

@@ -228,7 +228,7 @@ TEST_F(BotTest, AnAgentOffTheMeshIsPutBackWithinFiveOrDisabled) {
     bot->transform()->SetPosition(c.at);
     EXPECT_EQ(m->EnsureOnNavMesh(true), c.back);
     EXPECT_EQ(m->agent->enabled(), c.back);
-    if (c.back) EXPECT_LT(Flat(bot->transform()->position(), {40, 0, 0}), 1.f);
+    if (c.back) { EXPECT_LT(Flat(bot->transform()->position(), {40, 0, 0}), 1.f); }
   }
   EXPECT_FALSE(m->EnsureOnNavMesh(false));
 }

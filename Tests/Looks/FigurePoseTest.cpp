@@ -162,7 +162,7 @@ TEST_F(FigurePoseTest, TheAnimatorsStateShowsOnTheParts) {
     if (c.lying) EXPECT_LT(h.y, 0.9f) << c.state;
     else EXPECT_GT(h.y, 1.6f) << c.state;
     const float apart = std::fabs(Foot(pose->legL).z - Foot(pose->legR).z);
-    if (c.striding) EXPECT_GT(apart, feetApartIdle + 0.4f) << c.state;
+    if (c.striding) { EXPECT_GT(apart, feetApartIdle + 0.4f) << c.state; }
   }
   // Asleep the face looks up, knocked down it looks at the floor.
   Show("Sleep", 0.1f);

@@ -124,7 +124,9 @@ TEST_P(NavMeshTiling, PathCrossesTheWholeFloorAroundTheBlock) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SingleAndTiled, NavMeshTiling, ::testing::Values(0, 32));
+INSTANTIATE_TEST_SUITE_P(SingleAndTiled, NavMeshTiling, ::testing::Values(0, 32), [](const auto& info) {
+  return info.param == 0 ? std::string("Single") : "Tiles" + std::to_string(info.param);
+});
 
 TEST_F(NavMeshTest, RotatedObstacleCarvesItsOwnFootprint) {
   // A long thin wall turned 90 degrees: it runs along z, so it blocks x = 0 near the origin.

@@ -304,7 +304,7 @@ TEST_F(RemoteConfigManagerTest, UnavailableServiceStopsTheChainAndNeverCompletes
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(m->RemoteData[0].Data, "8");  // as the cache left it
     EXPECT_TRUE(HasErrorContaining(c.error)) << (errors.empty() ? "" : errors.back());
-    if (svc) EXPECT_EQ(svc->LastFetchStatus(), Engine::RemoteConfig::FetchStatus::Pending);  // never fetched
+    if (svc) { EXPECT_EQ(svc->LastFetchStatus(), Engine::RemoteConfig::FetchStatus::Pending); }  // never fetched
   }
 }
 

@@ -56,7 +56,7 @@ TEST_F(TextLayoutTest, TagsStyleTheirOwnGlyphsOnly) {
     EXPECT_EQ(g.color, expected[i].color);
     EXPECT_EQ(g.italic, expected[i].italic);
     EXPECT_EQ(g.bold, expected[i].bold);
-    if (i > 0) EXPECT_NEAR(g.penX, l.glyphs[i - 1].penX + l.glyphs[i - 1].advance, 1e-3f) << "glyphs follow each other";
+    if (i > 0) { EXPECT_NEAR(g.penX, l.glyphs[i - 1].penX + l.glyphs[i - 1].advance, 1e-3f) << "glyphs follow each other"; }
   }
   // The bigger run's glyphs are drawn bigger, on the same baseline.
   EXPECT_GT(l.glyphs[3].max.y - l.glyphs[3].min.y, 1.6f * (l.glyphs[1].max.y - l.glyphs[1].min.y));

@@ -90,7 +90,7 @@ TEST_F(ScenarioRun, TheBossCatchesTheCarrier) {
   ASSERT_EQ(room.size(), 6u);
   EXPECT_FALSE(room[4]["carried"].get<bool>());
   for (size_t i = 0; i < room.size(); ++i)
-    if (i != 4) EXPECT_GT(room[4]["countdown"].get<int>(), room[i]["countdown"].get<int>()) << i;
+    if (i != 4) { EXPECT_GT(room[4]["countdown"].get<int>(), room[i]["countdown"].get<int>()) << i; }
 }
 
 TEST_F(ScenarioRun, AFailedExpectationEndsTheRunWithExitCodeOneAndTheReason) {

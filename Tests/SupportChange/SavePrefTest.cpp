@@ -480,7 +480,7 @@ TEST_F(SavePrefClockTest, SecondsAwayFromTheStoredQuit) {
     uint64_t diff = static_cast<uint64_t>(c.now) - static_cast<uint64_t>(c.stored);
     int32_t cut = static_cast<int32_t>(static_cast<uint32_t>(diff));
     EXPECT_EQ(away, cut > 0 ? cut : 0) << c.stored;
-    if (c.expected != 0 || c.stored != -9000000000000000000LL) EXPECT_EQ(away, c.expected) << c.stored;
+    if (c.expected != 0 || c.stored != -9000000000000000000LL) { EXPECT_EQ(away, c.expected) << c.stored; }
   }
 }
 

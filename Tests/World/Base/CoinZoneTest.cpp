@@ -155,7 +155,7 @@ TEST_F(MoneyUITest, AddMoneyChangesShowsAndStores) {
     MOX_UIEvent::AddMoney(c.add, c.add > 0);
     EXPECT_EQ(wallet->moneyCur, c.after);
     EXPECT_EQ(Store().HasKey(MOX_ConstName::Money), c.stored);
-    if (c.stored) EXPECT_EQ(MOX_SavePref::GetMoney(), c.after);
+    if (c.stored) { EXPECT_EQ(MOX_SavePref::GetMoney(), c.after); }
   }
   EXPECT_EQ(walletText->text(), "$0") << "a negative wallet shows $0";
 }

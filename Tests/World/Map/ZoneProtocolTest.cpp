@@ -89,7 +89,7 @@ TEST_P(RingByTypeTest, RunsOutIntoTheInEventOrStopsIntoTheOutEvent) {
     EXPECT_EQ(rec.events.size(), 1u) << "only the start event";
   } else {
     ASSERT_EQ(rec.Count(c.inEvent), 1);
-    if (c.inCarriesId) EXPECT_EQ(rec.events.back().E_IdListener, c.id);
+    if (c.inCarriesId) { EXPECT_EQ(rec.events.back().E_IdListener, c.id); }
   }
 
   // Stopped halfway: the Out-event (if the type has one) and never the In-event.
@@ -102,16 +102,24 @@ TEST_P(RingByTypeTest, RunsOutIntoTheInEventOrStopsIntoTheOutEvent) {
   EXPECT_FALSE(ring->loadingUI->activeSelf());
   EXPECT_FLOAT_EQ(Arc(), 360.f);
   EXPECT_FLOAT_EQ(ring->fillAmount, 360.f);
-  if (c.inEvent != none) EXPECT_EQ(rec.Count(c.inEvent), 0);
+  if (c.inEvent != none) { EXPECT_EQ(rec.Count(c.inEvent), 0); }
   if (c.outEvent != none) {
     ASSERT_EQ(rec.Count(c.outEvent), 1);
-    if (c.outCarriesId) EXPECT_EQ(rec.events.back().E_IdListener, c.id);
+    if (c.outCarriesId) { EXPECT_EQ(rec.events.back().E_IdListener, c.id); }
   } else {
     EXPECT_EQ(rec.events.size(), 2u) << "start and end only";
   }
 }
 
 constexpr T kNone = T::StartShowLoadingZone;
+// The case's name: its zone type.
+std::string ZoneName(Z type) {
+  static const char* const kNames[] = {"Item",       "Sell",         "UpSpeed",  "CollectCoin",
+                                       "CollectAllCoin", "LuckyBlock", "BasePutBrainrot", "Teleport",
+                                       "UnlockHeadEnter", "GiftBrainrot", "GiftCoil", "BrainrotSteal"};
+  return kNames[static_cast<int>(type)];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Types, RingByTypeTest,
     ::testing::Values(RingCase{Z::ItemZone, -1, T::InItemShopZone, T::OutItemShopZone, false, false},
@@ -125,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RingCase{Z::UnlockHeadEnterZone, 1, T::InUnlockHeadEnterZone, T::OutUnlockHeadEnterZone, true, true},
                       RingCase{Z::GiftBrainrot, 5, T::InGiftBrainrotZone, T::OutGiftBrainrotZone, true, true},
                       RingCase{Z::GiftCoil, 6, T::InGiftCoilZone, T::OutGiftCoilZone, true, false},
-                      RingCase{Z::BrainrotStealZone, 7, T::InBrainrotStealZone, kNone, true, false}));
+                      RingCase{Z::BrainrotStealZone, 7, T::InBrainrotStealZone, kNone, true, false}),
+    [](const auto& info) { return ZoneName(info.param.type); });
 
 TEST_F(ZoneProtocolTest, ASecondStartWhileTheRingRunsIsDropped) {
   MOX_InGameEvent::ShowLoading(Z::SellZone, 1.0f, -1);

@@ -66,7 +66,7 @@ TEST_P(BrainrotVariantTest, VariantLabelAndEffect) {
   r->typeVariant = c.variant;
   u->SetupBrainrot(r, false, Room());
   EXPECT_EQ(Shown(u->variantText), c.labelShown);
-  if (c.labelShown) EXPECT_EQ(u->variantText->text(), c.label);
+  if (c.labelShown) { EXPECT_EQ(u->variantText->text(), c.label); }
   if (c.effect.empty()) {
     EXPECT_EQ(u->effect, nullptr);
   } else {
@@ -79,7 +79,8 @@ TEST_P(BrainrotVariantTest, VariantLabelAndEffect) {
 INSTANTIATE_TEST_SUITE_P(Variants, BrainrotVariantTest,
                          ::testing::Values(VariantCase{0, false, "", ""}, VariantCase{1, true, "Diamond", "Fx0"},
                                            VariantCase{4, true, "Gold", "Fx3"}, VariantCase{5, true, "Rainbow", "Fx4"},
-                                           VariantCase{6, true, "Celestial", "Fx5"}));
+                                           VariantCase{6, true, "Celestial", "Fx5"}),
+                         [](const auto& info) { return info.param.label.empty() ? std::string("Plain") : info.param.label; });
 
 TEST_F(BrainrotUnitTest, RainbowLabelCyclesItsHueAndStopsWhenTheUnitIsReset) {
   MOX_Brainrot* u = StartedUnit();
@@ -166,14 +167,18 @@ TEST_P(StealPriceTest, CountByRankClampedToTheLastAndFreeWithoutAds) {
   EXPECT_EQ(u->numAdWatched, 0);
   EXPECT_EQ(Shown(u->stealFreeText), c.expected <= 0);
   EXPECT_EQ(Shown(u->stealAdText), c.expected > 0);
-  if (c.expected > 0) EXPECT_EQ(u->stealAdText->text(), "(0/" + std::to_string(c.expected) + ")");
+  if (c.expected > 0) { EXPECT_EQ(u->stealAdText->text(), "(0/" + std::to_string(c.expected) + ")"); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, StealPriceTest,
                          ::testing::Values(StealPriceCase{true, {0, 1, 2, 3, 4, 5, 6}, 0, 0},
                                            StealPriceCase{true, {0, 1, 2, 3, 4, 5, 6}, 3, 3},
                                            StealPriceCase{true, {2, 4}, 6, 4},  // clamped to the last
-                                           StealPriceCase{false, {0, 1, 2, 3, 4, 5, 6}, 5, 0}));
+                                           StealPriceCase{false, {0, 1, 2, 3, 4, 5, 6}, 5, 0}),
+                         [](const auto& info) {
+                           return "Rank" + std::to_string(info.param.rank) + "Of" +
+                                  std::to_string(info.param.counts.size()) + (info.param.useAd ? "WithAds" : "NoAds");
+                         });
 
 TEST_F(BrainrotUnitTest, RemoteStealCountsApplyOnlyWhenEveryPieceParses) {
   auto* rcGo = Engine::GameObject::Create("RemoteConfig");
@@ -495,7 +500,7 @@ TEST_F(BrainrotUnitTest, LuckyBlockRollGivesABrainrotOfItsRankAndIgnoresTouchesM
   EXPECT_EQ(u->posSpawnModel->childCount(), 1);
   for (auto& list : pool->poolModelBrainrot)
     for (auto& w : list.second)
-      if (auto* m = w.Get()) EXPECT_EQ(m->transform()->localScale(), glm::vec3(1.f)) << m->name();
+      if (auto* m = w.Get()) { EXPECT_EQ(m->transform()->localScale(), glm::vec3(1.f)) << m->name(); }
 
   const auto prize = u->brainrotData;
   u->ActionOpenLuckyBlock();  // the unit now shows the prize: nothing opens

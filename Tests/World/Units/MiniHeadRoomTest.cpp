@@ -99,12 +99,16 @@ TEST_P(MiniHeadRoomLuckyTest, LuckyBlocksNeedTheTutorialAndAllSevenRanks) {
   ASSERT_EQ(room->listBrainrot.size(), 6u);
   for (MOX_Brainrot* u : room->listBrainrot) EXPECT_EQ(u->IsLucky, c.expectLucky);
   EXPECT_EQ(room->luckyBrainrots.size(), c.expectLucky ? 6u : 0u);
-  if (c.expectLucky) EXPECT_EQ(room->listBrainrot[0]->brainrotData->typeVariant, 0);
+  if (c.expectLucky) { EXPECT_EQ(room->listBrainrot[0]->brainrotData->typeVariant, 0); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gates, MiniHeadRoomLuckyTest,
                          ::testing::Values(LuckyCase{false, 7, false}, LuckyCase{true, 7, true},
-                                           LuckyCase{true, 6, false}));
+                                           LuckyCase{true, 6, false}),
+                         [](const auto& info) {
+                           return std::string(info.param.tutorialDone ? "TutorialDone" : "InTutorial") + "_" +
+                                  std::to_string(info.param.luckyCount) + "Blocks";
+                         });
 
 TEST_F(MiniHeadRoomTest, MergedOrderPutsTheOrdinaryFirstOnEqualKeys) {
   // Ranks 3, 1, a lucky block of rank 1, 0: shown as 0, then the two of rank 1 by base
