@@ -4,16 +4,25 @@
 // Without one it prints a line and exits 0. Counters:
 //   - "fps": frames per wall second of this benchmark's frame;
 //   - "ms": wall milliseconds of one frame;
-//   - "ratio" (scene only): the scene frame's time over the empty frame's time, both measured
-//     in the same run, so it reads about the same on any machine.
+//   - "ratio" (scene only): the scene frame's time over the empty frame's, the medians of both
+//     with an empty frame drawn after every scene frame, so both meet the same machine load and
+//     the ratio reads about the same on any machine;
+//   - scene only, of the last frame: "draw_calls", "state_changes" (program switches, vertex
+//     array binds, face-culling changes of the scene passes), "meshes", "triangles", "labels",
+//     "ui" (canvas elements);
+//   - scene only, averaged over the frames: "cpu_ms", the CPU side of a frame (collecting the
+//     scene's instances, culling and laying out the labels, collecting and laying out the
+//     canvases), and its parts "scene_ms", "label_ms", "canvas_ms".
 // The game runs 10 s of simulated time first (loading, then the game scene), then stands still
 // while frames are drawn, so every frame draws the same scene.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Loop.h"
@@ -30,51 +39,73 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Wall seconds of one empty frame, averaged over `frames`.
-double EmptyFrameSeconds(int frames) {
-  const glm::ivec2 size = Engine::Desktop::DrawableSize();
-  const auto t0 = Clock::now();
-  for (int i = 0; i < frames; ++i) {
-    Engine::Render::DrawEmptyFrame(size);
-    Engine::Desktop::Swap();
-  }
-  return Seconds(Clock::now() - t0) / frames;
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
 
-// Times `draw` followed by the swap once per iteration; reports "fps" and "ms". Returns the wall
-// seconds of one frame (0 when nothing ran).
+// Wall seconds of `draw` followed by the swap.
 template <class Draw>
-double TimeFrames(benchmark::State& state, Draw draw) {
-  const glm::ivec2 size = Engine::Desktop::DrawableSize();
-  int64_t frames = 0;
-  double wall = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    draw(size);
-    Engine::Desktop::Swap();
-    wall += Seconds(Clock::now() - t0);
-    ++frames;
-  }
-  if (frames == 0 || wall <= 0) return 0;
+double TimeFrame(Draw draw, const glm::ivec2& size) {
+  const auto t0 = Clock::now();
+  draw(size);
+  Engine::Desktop::Swap();
+  return Seconds(Clock::now() - t0);
+}
+
+void Report(benchmark::State& state, double wall, int64_t frames) {
+  if (frames == 0 || wall <= 0) return;
   state.counters["fps"] = double(frames) / wall;
   state.counters["ms"] = wall / double(frames) * 1000.0;
-  return wall / double(frames);
 }
 
 void BM_SceneFrame(benchmark::State& state) {
-  const double frame = TimeFrames(state, [](const glm::ivec2& size) { Engine::Render::DrawFrame(size); });
-  const auto& stats = Engine::Render::LastFrameStats();
+  const glm::ivec2 size = Engine::Desktop::DrawableSize();
+  auto scene = [](const glm::ivec2& s) { Engine::Render::DrawFrame(s); };
+  auto empty = [](const glm::ivec2& s) { Engine::Render::DrawEmptyFrame(s); };
+  std::vector<double> sceneTimes, emptyTimes;
+  double wall = 0, sceneMs = 0, labelMs = 0, canvasMs = 0;
+  Engine::Render::FrameStats stats;
+  for (auto _ : state) {
+    const double t = TimeFrame(scene, size);
+    stats = Engine::Render::LastFrameStats();
+    state.PauseTiming();
+    emptyTimes.push_back(TimeFrame(empty, size));
+    state.ResumeTiming();
+    sceneTimes.push_back(t);
+    wall += t;
+    sceneMs += stats.sceneMs;
+    labelMs += stats.labelMs;
+    canvasMs += stats.canvasMs;
+  }
+  const auto frames = static_cast<int64_t>(sceneTimes.size());
+  Report(state, wall, frames);
+  if (frames == 0) return;
   state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["state_changes"] = stats.stateChanges;
   state.counters["meshes"] = stats.meshes;
+  state.counters["triangles"] = double(stats.triangles);
   state.counters["labels"] = stats.labels;
   state.counters["ui"] = stats.uiElements;
-  const double empty = EmptyFrameSeconds(120);
-  if (frame > 0 && empty > 0) state.counters["ratio"] = frame / empty;
+  state.counters["scene_ms"] = sceneMs / double(frames);
+  state.counters["label_ms"] = labelMs / double(frames);
+  state.counters["canvas_ms"] = canvasMs / double(frames);
+  state.counters["cpu_ms"] = (sceneMs + labelMs + canvasMs) / double(frames);
+  const double emptyMedian = Median(emptyTimes);
+  if (emptyMedian > 0) state.counters["ratio"] = Median(sceneTimes) / emptyMedian;
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_EmptyFrame(benchmark::State& state) {
-  TimeFrames(state, [](const glm::ivec2& size) { Engine::Render::DrawEmptyFrame(size); });
+  const glm::ivec2 size = Engine::Desktop::DrawableSize();
+  double wall = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    wall += TimeFrame([](const glm::ivec2& s) { Engine::Render::DrawEmptyFrame(s); }, size);
+    ++frames;
+  }
+  Report(state, wall, frames);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

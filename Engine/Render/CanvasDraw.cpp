@@ -75,15 +75,10 @@ std::unordered_set<const GameObject*> PressedButtons() {
   return out;
 }
 
-UI::ScreenRect RectOf(const GameObject* g) {
-  // A plain object (no rectangle of its own) fills the rectangle of its nearest laid-out parent.
-  for (const GameObject* o = g; o; o = ParentOf(o))
-    if (auto* rt = o->GetComponent<UI::RectTransform>()) return UI::Canvas::ScreenRectOf(rt);
-  return {glm::vec2(0.f), UI::Canvas::ScreenSize()};
-}
-
-void Visit(const GameObject* g, float alpha, float ppu, const std::unordered_set<const GameObject*>& pressed,
-           std::vector<Item>& out) {
+/// Visits a tree depth first, laying it out on the way down: each element's frame comes from its
+/// parent's (a plain object, with no rectangle of its own, fills its nearest laid-out parent's).
+void Visit(const GameObject* g, float alpha, float ppu, const UI::LayoutFrame& frame,
+           const std::unordered_set<const GameObject*>& pressed, std::vector<Item>& out) {
   if (!g->activeSelf() || g->IsDestroyed()) return;
   if (auto* group = g->GetComponent<UI::CanvasGroup>(); group && group->enabled())
     alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
@@ -93,13 +88,16 @@ void Visit(const GameObject* g, float alpha, float ppu, const std::unordered_set
     auto* graphic = dynamic_cast<const UI::Graphic*>(c.get());
     if (!graphic || !graphic->enabled()) continue;
     if (!dynamic_cast<const UI::Image*>(graphic) && !dynamic_cast<const UI::Text*>(graphic)) continue;
-    if (!rectDone) rect = RectOf(g), rectDone = true;
+    if (!rectDone) rect = frame.screenRect(), rectDone = true;
     out.push_back({graphic, rect, alpha, ppu, pressed.count(g) > 0});
   }
   const Transform* t = g->transform();
   for (int i = 0; i < t->childCount(); ++i) {
     const GameObject* child = t->GetChild(i)->gameObject();
-    Visit(child, alpha, ppu * std::abs(child->transform()->localScale().x), pressed, out);
+    const glm::vec3 scale = child->transform()->localScale();
+    const auto* rt = child->GetComponent<UI::RectTransform>();
+    Visit(child, alpha, ppu * std::abs(scale.x), rt ? UI::Canvas::ChildFrame(frame, *rt, glm::vec2(scale)) : frame,
+          pressed, out);
   }
 }
 
@@ -182,7 +180,7 @@ std::vector<Item> Collect() {
   for (UI::Canvas* c : roots) {
     // Groups above the canvas object still count.
     const GameObject* parent = ParentOf(c->gameObject());
-    Visit(c->gameObject(), parent ? GroupAlpha(parent) : 1.f, c->scaleFactor(), pressed, out);
+    Visit(c->gameObject(), parent ? GroupAlpha(parent) : 1.f, c->scaleFactor(), c->RootFrame(), pressed, out);
   }
   return out;
 }
@@ -204,8 +202,9 @@ void Shutdown() {
   UiBatch::Release();
 }
 
-int DrawCanvases(const glm::ivec2& viewport) {
+int Prepare(const glm::ivec2& viewport) {
   State& s = S();
+  s.vertices.clear();
   if (!s.ready || viewport.x <= 0 || viewport.y <= 0) return 0;
   const std::vector<Item> items = Collect();
   Font* font = UiBatch::GetFont();
@@ -226,11 +225,16 @@ int DrawCanvases(const glm::ivec2& viewport) {
     if (!font || font->atlas().generation() == generation) break;
   }
   s.cache.EndFrame();
+  return drawn;
+}
+
+void DrawPrepared() {
+  State& s = S();
+  if (!s.ready) return;
   UiBatch::UploadAtlas();
   // The canvas works in screen pixels with the origin bottom-left, like the viewport.
   const glm::vec2 screen = UI::Canvas::ScreenSize();
   UiBatch::Draw(s.vertices, glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f), false);
-  return drawn;
 }
 
 }  // namespace Engine::Render::CanvasDraw

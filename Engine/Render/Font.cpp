@@ -112,8 +112,20 @@ std::u32string DecodeUtf8(std::string_view s) {
 
 // ---- atlas ---------------------------------------------------------------------------------
 
-GlyphAtlas::GlyphAtlas(int size) : size_(std::max(size, 16)), pixels_(static_cast<size_t>(size_) * size_, 0) {
+GlyphAtlas::GlyphAtlas(int size)
+    : size_(std::max(size, 16)), texels_(static_cast<size_t>(size_) * size_ * kChannels, 0) {
   dirtyY1_ = size_;
+}
+
+float GlyphAtlas::Sample(float x, float y) const {
+  const float fx = std::floor(x), fy = std::floor(y);
+  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  const float tx = x - fx, ty = y - fy;
+  auto at = [&](int px, int py) {
+    return px < 0 || py < 0 || px >= size_ || py >= size_ ? 0.f : static_cast<float>(At(px, py));
+  };
+  return (at(x0, y0) * (1.f - tx) + at(x0 + 1, y0) * tx) * (1.f - ty) +
+         (at(x0, y0 + 1) * (1.f - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
 }
 
 bool GlyphAtlas::Allocate(int w, int h, glm::ivec2& at) {
@@ -144,18 +156,35 @@ bool GlyphAtlas::Allocate(int w, int h, glm::ivec2& at) {
 
 void GlyphAtlas::Blit(const glm::ivec2& at, int w, int h, const uint8_t* src, int pitch) {
   for (int y = 0; y < h; ++y)
-    std::copy_n(src + static_cast<size_t>(y) * pitch, w, pixels_.begin() + static_cast<size_t>(at.y + y) * size_ + at.x);
+    for (int x = 0; x < w; ++x)
+      texels_[(static_cast<size_t>(at.y + y) * size_ + at.x + x) * kChannels] = src[static_cast<size_t>(y) * pitch + x];
+  // The outlines: the most coverage at eight points round each texel, 45 degrees apart, and
+  // half a width below it (a touch of drop shadow), `width` texels out.
+  const int reach = kOutlineWidths[1];
+  const int x0 = std::max(at.x - reach, 0), x1 = std::min(at.x + w + reach, size_);
+  const int y0 = std::max(at.y - reach, 0), y1 = std::min(at.y + h + reach, size_);
+  constexpr float kDiagonal = 0.70710678f;
+  const glm::vec2 dirs[9] = {{1, 0}, {kDiagonal, kDiagonal}, {0, 1}, {-kDiagonal, kDiagonal}, {-1, 0},
+                             {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}, {0, 0.5f}};
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      for (int k = 0; k < 2; ++k) {
+        const float width = static_cast<float>(kOutlineWidths[k]);
+        float most = 0.f;
+        for (const glm::vec2& d : dirs) most = std::max(most, Sample(x + d.x * width, y + d.y * width));
+        texels_[(static_cast<size_t>(y) * size_ + x) * kChannels + 1 + k] = static_cast<uint8_t>(most + 0.5f);
+      }
   if (dirtyY0_ == dirtyY1_) {
-    dirtyY0_ = at.y;
-    dirtyY1_ = at.y + h;
+    dirtyY0_ = y0;
+    dirtyY1_ = y1;
   } else {
-    dirtyY0_ = std::min(dirtyY0_, at.y);
-    dirtyY1_ = std::max(dirtyY1_, at.y + h);
+    dirtyY0_ = std::min(dirtyY0_, y0);
+    dirtyY1_ = std::max(dirtyY1_, y1);
   }
 }
 
 void GlyphAtlas::Clear() {
-  std::fill(pixels_.begin(), pixels_.end(), 0);
+  std::fill(texels_.begin(), texels_.end(), 0);
   shelves_.clear();
   nextShelfY_ = 0;
   ++generation_;
@@ -176,6 +205,7 @@ bool GlyphAtlas::TakeDirtyRows(int& y0, int& y1) {
 namespace {
 
 constexpr int kPad = 3;  // texels of empty border around each glyph (room for outlines)
+static_assert(kPad > GlyphAtlas::kOutlineWidths[1], "the widest outline and its filtering fit in the border");
 
 struct Glyph {
   glm::ivec2 atlasPos{0}, atlasSize{0};  // padded area in the atlas

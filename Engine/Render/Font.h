@@ -35,16 +35,29 @@ std::string FindFontFile(std::string& why);
 /// and decoding goes on with the next byte.
 std::u32string DecodeUtf8(std::string_view text);
 
-/// A square single-channel (8-bit coverage) image with shelf packing.
+/// A square glyph image with shelf packing. Each texel has three 8-bit channels: the glyph's
+/// coverage, and its outline kOutlineWidths[0] and [1] texels wide — the coverage spread that far
+/// (the most of it at eight points round the texel and a half-width below it), baked when a glyph
+/// is blitted, so an outlined glyph costs the drawing one texture read instead of ten.
 class GlyphAtlas {
  public:
+  static constexpr int kChannels = 3;
+  static constexpr int kOutlineWidths[2] = {1, 2};
+
   explicit GlyphAtlas(int size = 1024);
   int size() const { return size_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
-  uint8_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * size_ + x]; }
+  /// The texels, row by row from the top, kChannels bytes each.
+  const std::vector<uint8_t>& texels() const { return texels_; }
+  uint8_t At(int x, int y) const { return texels_[(static_cast<size_t>(y) * size_ + x) * kChannels]; }
+  /// The outline `width` texels wide (one of kOutlineWidths) at a texel.
+  uint8_t OutlineAt(int x, int y, int width) const {
+    return texels_[(static_cast<size_t>(y) * size_ + x) * kChannels + (width == kOutlineWidths[0] ? 1 : 2)];
+  }
   /// Reserves a w x h area (top-left corner in `at`); false when it does not fit.
   bool Allocate(int w, int h, glm::ivec2& at);
-  /// Copies `w` x `h` coverage bytes (rows `pitch` bytes apart) to `at`, marking them dirty.
+  /// Copies `w` x `h` coverage bytes (rows `pitch` bytes apart) to `at` and bakes the outlines
+  /// round them (up to the widest outline outside the area: callers leave that much free border),
+  /// marking the rows changed.
   void Blit(const glm::ivec2& at, int w, int h, const uint8_t* src, int pitch);
   /// Empties the atlas (all pixels zero, all space free) and bumps the generation.
   void Clear();
@@ -57,8 +70,10 @@ class GlyphAtlas {
   struct Shelf {
     int y, height, x;
   };
+  /// Coverage at a point in texel units (texel centres at whole numbers), bilinear, 0 outside.
+  float Sample(float x, float y) const;
   int size_;
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t> texels_;
   std::vector<Shelf> shelves_;
   int nextShelfY_ = 0;
   uint64_t generation_ = 1;

@@ -1,6 +1,8 @@
 #include "Engine/Render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -41,28 +43,36 @@ const glm::vec3 kSunDir = glm::normalize(glm::vec3(-0.35f, 0.8f, -0.45f));  // t
 constexpr float kShadowAlpha = 0.38f;
 
 // ---- shaders -------------------------------------------------------------------------------
+// Every mesh is drawn instanced: the matrices, colour and material floats come per instance
+// (MeshInstance below).
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMat;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aParams;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
+flat out vec4 vColor;
+flat out vec4 vParams;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = aModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
+  vNormal = aNormalMat * aNormal;
   vLocal = aPos;
+  vColor = aColor;
+  vParams = aParams;
   gl_Position = uViewProj * w;
 }
 )";
 
-// Shared by every mesh fragment shader: the sun, the sky's ambient light and the fog.
+// Shared by every mesh fragment shader: the sun, the sky's ambient light and the fog. vParams
+// holds the material floats of the program, in the order of its Param list.
 const char* kMeshCommon = R"(
 precision highp float;
-uniform vec4 uColor;
 uniform vec3 uCamPos;
 uniform vec3 uSunDir;
 uniform vec3 uFogColor;
@@ -71,6 +81,8 @@ uniform float uTime;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
+flat in vec4 vColor;
+flat in vec4 vParams;
 out vec4 fragColor;
 vec3 SurfaceNormal() {
   vec3 n = normalize(vNormal);
@@ -81,7 +93,9 @@ vec3 Shade(vec3 base, vec3 n, float gloss) {
   vec3 ambient = mix(groundLight, skyLight, n.y * 0.5 + 0.5) * 0.62;
   float d = max(dot(n, uSunDir), 0.0);
   vec3 v = normalize(uCamPos - vWorld);
-  float shine = pow(max(dot(reflect(-uSunDir, n), v), 0.0), 24.0) * gloss;
+  float r = max(dot(reflect(-uSunDir, n), v), 0.0);
+  float r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+  float shine = r8 * r8 * r8 * gloss;  // r^24, without pow's exp2(log2)
   return base * (ambient + vec3(1.0, 0.95, 0.86) * d * 0.62) + vec3(shine);
 }
 vec3 Fog(vec3 c) {
@@ -99,32 +113,30 @@ float Hash(vec3 p) {
 )";
 
 const char* kLitFs = R"(
-uniform float _Glossiness;
 void main() {
-  fragColor = vec4(Fog(Shade(uColor.rgb, SurfaceNormal(), _Glossiness)), uColor.a);
+  float _Glossiness = vParams.x;
+  fragColor = vec4(Fog(Shade(vColor.rgb, SurfaceNormal(), _Glossiness)), vColor.a);
 }
 )";
 
 const char* kUnlitFs = R"(
-void main() { fragColor = vec4(Fog(uColor.rgb), uColor.a); }
+void main() { fragColor = vec4(Fog(vColor.rgb), vColor.a); }
 )";
 
 const char* kRainbowFs = R"(
-uniform float _Speed;
-uniform float _Scale;
 void main() {
-  vec3 c = mix(vec3(1.0), Hue(fract(uTime * _Speed + vWorld.y * _Scale)), 0.8) * uColor.rgb;
-  fragColor = vec4(Fog(Shade(c, SurfaceNormal(), 0.35) * 1.1), uColor.a);
+  float _Speed = vParams.x, _Scale = vParams.y;
+  vec3 c = mix(vec3(1.0), Hue(fract(uTime * _Speed + vWorld.y * _Scale)), 0.8) * vColor.rgb;
+  fragColor = vec4(Fog(Shade(c, SurfaceNormal(), 0.35) * 1.1), vColor.a);
 }
 )";
 
 const char* kCelestialFs = R"(
-uniform float _Density;
-uniform float _Twinkle;
 void main() {
+  float _Density = vParams.x, _Twinkle = vParams.y;
   vec3 n = SurfaceNormal();
   vec3 deep = mix(vec3(0.05, 0.04, 0.22), vec3(0.30, 0.10, 0.48), clamp(vLocal.y + 0.5, 0.0, 1.0));
-  vec3 c = Shade(deep * (uColor.rgb * 0.5 + 0.5), n, 0.6);
+  vec3 c = Shade(deep * (vColor.rgb * 0.5 + 0.5), n, 0.6);
   // Stars on a grid across the face's two widest axes, so every face gets its share.
   vec3 a = abs(normalize(vNormal));
   vec2 q = a.x > a.y && a.x > a.z ? vLocal.yz : (a.y > a.z ? vLocal.xz : vLocal.xy);
@@ -134,65 +146,80 @@ void main() {
   float star = step(0.7, h) * smoothstep(0.2, 0.02, length(inCell));
   float tw = 0.5 + 0.5 * sin(uTime * _Twinkle + h * 40.0);
   c += vec3(0.95, 0.9, 1.0) * star * tw * 1.6;
-  fragColor = vec4(Fog(c), uColor.a);
+  fragColor = vec4(Fog(c), vColor.a);
 }
 )";
 
-// The sky: a gradient over the direction of each pixel's view ray, the horizon colour below.
+// The sky: a gradient over the direction of each view ray, the horizon colour below. It lies on
+// the far plane and is drawn after the opaque meshes with the depth test, so only the pixels no
+// mesh covers are filled. The colour is worked out at the corners of a grid of kSkyColumns x
+// kSkyRows cells over the screen (made from gl_VertexID, six corners a cell) and blended across
+// each cell: the gradient is smooth enough that this matches working it out per pixel.
+constexpr int kSkyColumns = 48, kSkyRows = 27;
 const char* kSkyVs = R"(
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-const char* kSkyFs = R"(
 precision highp float;
 uniform mat4 uInvViewProj;
 uniform int uHasCamera;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
-in vec2 vNdc;
-out vec4 fragColor;
+uniform ivec2 uCells;
+out vec3 vColor;
 void main() {
+  int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+  // Two triangles a cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+  int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+  int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+  vec2 p = vec2(ivec2(cell % uCells.x + cx, cell / uCells.x + cy)) / vec2(uCells) * 2.0 - 1.0;
   float t;
   if (uHasCamera == 1) {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
     t = normalize(b.xyz / b.w - a.xyz / a.w).y;
   } else {
-    t = vNdc.y * 0.5 + 0.3;
+    t = p.y * 0.5 + 0.3;
   }
   vec3 c = mix(uHorizon, uZenith, smoothstep(0.0, 0.55, t));
-  c = mix(c, uHorizon * 0.92, smoothstep(0.0, -0.3, t));
-  fragColor = vec4(c, 1.0);
+  vColor = mix(c, uHorizon * 0.92, smoothstep(0.0, -0.3, t));
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
+const char* kSkyFs = R"(
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
 
-// Flat quads in the world: sprites, the delay ring and blob shadows. The quad lies in the
-// object's local XZ plane; uv runs 0..1 along local X and Z.
+// Flat quads in the world: sprites, the delay ring and blob shadows, drawn instanced (QuadInstance
+// below). The quad lies in the object's local XZ plane; uv runs 0..1 along local X and Z.
 const char* kQuadVs = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aParams;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec3 vWorld;
+flat out vec4 vColor;
+flat out vec4 vParams;
 void main() {
   vUv = aPos.xz + 0.5;
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = aModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
+  vColor = aColor;
+  vParams = aParams;
   gl_Position = uViewProj * w;
 }
 )";
 const char* kQuadCommon = R"(
 precision highp float;
-uniform vec4 uColor;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 in vec2 vUv;
 in vec3 vWorld;
+flat in vec4 vColor;
+flat in vec4 vParams;
 out vec4 fragColor;
 vec3 Fog(vec3 c) {
   float f = clamp((length(vWorld - uCamPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
@@ -200,26 +227,23 @@ vec3 Fog(vec3 c) {
 }
 float Edge(float d) { return clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0); }
 )";
-// uShape: 0 rectangle, 1 disc, 2 ring (uParam: its width as a fraction of the radius).
+// vParams.x: 0 rectangle, 1 disc, 2 ring (vParams.y: its width as a fraction of the radius).
 const char* kSpriteFs = R"(
-uniform int uShape;
-uniform float uParam;
 void main() {
+  int shape = int(vParams.x + 0.5);
   float r = length(vUv * 2.0 - 1.0);
   float a = 1.0;
-  if (uShape == 1) a = Edge(r - 1.0);
-  else if (uShape == 2) a = Edge(r - 1.0) * Edge((1.0 - uParam) - r);
+  if (shape == 1) a = Edge(r - 1.0);
+  else if (shape == 2) a = Edge(r - 1.0) * Edge((1.0 - vParams.y) - r);
   if (a <= 0.0) discard;
-  fragColor = vec4(Fog(uColor.rgb), uColor.a * a);
+  fragColor = vec4(Fog(vColor.rgb), vColor.a * a);
 }
 )";
 // The delay ring: a band whose arc from _Arc1 to _Arc2 degrees is filled, measured clockwise
 // (seen from above) from the direction _Angle degrees; the rest of the band is a faint track.
 const char* kRingFs = R"(
-uniform float _Angle;
-uniform float _Arc1;
-uniform float _Arc2;
 void main() {
+  float _Angle = vParams.x, _Arc1 = vParams.y, _Arc2 = vParams.z;
   vec2 p = vUv * 2.0 - 1.0;
   float r = length(p);
   float band = Edge(r - 1.0) * Edge(0.72 - r);
@@ -227,14 +251,14 @@ void main() {
   float a = mod(_Angle - degrees(atan(p.y, p.x)), 360.0);
   float lo = min(_Arc1, _Arc2), hi = max(_Arc1, _Arc2);
   bool filled = hi >= 360.0 ? a >= lo : (a >= lo && a <= hi);
-  vec4 c = filled ? uColor : vec4(uColor.rgb * 0.35, uColor.a * 0.45);
+  vec4 c = filled ? vColor : vec4(vColor.rgb * 0.35, vColor.a * 0.45);
   fragColor = vec4(Fog(c.rgb), c.a * band);
 }
 )";
 const char* kShadowFs = R"(
 void main() {
   float r = length(vUv * 2.0 - 1.0);
-  float a = uColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+  float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
   if (a <= 0.0) discard;
   fragColor = vec4(0.0, 0.0, 0.0, a);
 }
@@ -280,19 +304,33 @@ void main() {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei count = 0;
+  int id = 0;  // the mesh's place in the batch order
 };
 
 struct Param {
   std::string name;
   float fallback;
-  GLint loc = -1;
 };
 
 struct Program {
   GLuint id = 0;
-  GLint model = -1, viewProj = -1, normalMat = -1, color = -1, camPos = -1, sunDir = -1, fogColor = -1, fog = -1,
-        time = -1;
-  std::vector<Param> params;  // material floats the shader reads, with their defaults
+  int order = 0;  // the program's place in the batch order
+  GLint viewProj = -1, camPos = -1, sunDir = -1, fogColor = -1, fog = -1, time = -1;
+  std::vector<Param> params;  // material floats the shader reads (vParams x, y, z, w), with their defaults
+};
+
+// The per-instance attributes of the mesh programs (locations 2 to 10).
+struct MeshInstance {
+  glm::mat4 model;
+  glm::mat3 normal;
+  glm::vec4 color;
+  glm::vec4 params;
+};
+// The per-instance attributes of the quad programs: sprites, rings and shadows (locations 2 to 7).
+struct QuadInstance {
+  glm::mat4 model;
+  glm::vec4 color;
+  glm::vec4 params;
 };
 
 struct MeshCacheEntry {
@@ -300,19 +338,37 @@ struct MeshCacheEntry {
   GpuMesh gpu;
 };
 
+/// A buffer of per-instance attributes, refilled every frame.
+struct InstanceBuffer {
+  GLuint id = 0;
+};
+
 struct State {
   bool ready = false;
   bool textReady = false, canvasReady = false;
   Program lit, unlit, rainbow, celestial, sky, sprite, ring, shadow, stream;
-  GLint skyInv = -1, skyHasCamera = -1, skyZenith = -1, skyHorizon = -1;
-  GLint spriteShape = -1, spriteParam = -1, streamMode = -1;
-  GpuMesh shapes[6];
-  GpuMesh quad;  // unit square in XZ
+  GLint skyInv = -1, skyHasCamera = -1, skyZenith = -1, skyHorizon = -1, skyCells = -1;
+  GLint streamMode = -1;
+  GpuMesh shapes[6][Shapes::kDetailLevels];
+  GpuMesh quad;  // unit square in XZ, with the quad programs' instance attributes
   GLuint emptyVao = 0;
   GLuint streamVao = 0, streamVbo = 0;
+  InstanceBuffer meshInstances, quadInstances;
   std::unordered_map<const MeshData*, MeshCacheEntry> meshes;
+  int nextCallerMesh = SceneDraw::kFirstCallerMesh;
   std::set<std::string> unknownShaders;
   FrameStats stats;
+
+  // The frame being drawn, collected before any GL call.
+  std::vector<MeshInstance> meshData;
+  std::vector<const GpuMesh*> meshOf;  // per mesh instance
+  std::vector<SceneDraw::Instance> opaque, seeThrough;
+  std::vector<SceneDraw::Batch> opaqueBatches, seeThroughBatches;
+  std::vector<QuadInstance> quadData;  // shadows first, then sprites
+  std::vector<SceneDraw::Instance> sprites;
+  std::vector<SceneDraw::Batch> spriteBatches;
+  size_t shadowCount = 0;
+  std::vector<SceneDraw::StreamVertex> lines, particles;
 };
 
 State& S() {
@@ -320,8 +376,54 @@ State& S() {
   return s;
 }
 
-GpuMesh Upload(const MeshData& m) {
+enum class Layout { Mesh, Quad };
+
+/// Enables the per-instance attribute arrays of `layout` on the bound vertex array; where they
+/// read from is set per batch (PointInstances).
+void EnableInstanceAttributes(Layout layout) {
+  const int count = layout == Layout::Mesh ? 9 : 6;
+  for (int i = 0; i < count; ++i) {
+    glEnableVertexAttribArray(2 + i);
+    glVertexAttribDivisor(2 + i, 1);
+  }
+}
+
+/// Points the bound vertex array's instance attributes at instance `first` of `buffer`.
+void PointInstances(Layout layout, const InstanceBuffer& buffer, uint32_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+  auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+  if (layout == Layout::Mesh) {
+    using I = MeshInstance;
+    const size_t base = first * sizeof(I);
+    for (int c = 0; c < 4; ++c)
+      glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(I), at(base + offsetof(I, model) + c * sizeof(glm::vec4)));
+    for (int c = 0; c < 3; ++c)
+      glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, sizeof(I), at(base + offsetof(I, normal) + c * sizeof(glm::vec3)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(I), at(base + offsetof(I, color)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(I), at(base + offsetof(I, params)));
+  } else {
+    using I = QuadInstance;
+    const size_t base = first * sizeof(I);
+    for (int c = 0; c < 4; ++c)
+      glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(I), at(base + offsetof(I, model) + c * sizeof(glm::vec4)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(I), at(base + offsetof(I, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(I), at(base + offsetof(I, params)));
+  }
+}
+
+/// Sends this frame's instances to `buffer`, in fresh storage (the last frame's draws may still
+/// be reading the old one; the driver need not wait for them).
+template <class T>
+void Fill(InstanceBuffer& buffer, const std::vector<T>& data) {
+  if (data.empty()) return;
+  if (!buffer.id) glGenBuffers(1, &buffer.id);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STREAM_DRAW);
+}
+
+GpuMesh Upload(const MeshData& m, Layout layout, int id) {
   GpuMesh g;
+  g.id = id;
   std::vector<float> interleaved;
   interleaved.reserve(m.positions.size() * 6);
   for (size_t i = 0; i < m.positions.size(); ++i) {
@@ -338,6 +440,7 @@ GpuMesh Upload(const MeshData& m) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  EnableInstanceAttributes(layout);
   glGenBuffers(1, &g.ebo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
@@ -363,17 +466,13 @@ bool Make(Program& p, const char* vs, std::initializer_list<const char*> fsParts
     why = std::string(what) + " shader: " + why;
     return false;
   }
-  p.model = Gl::Uniform(p.id, "uModel");
   p.viewProj = Gl::Uniform(p.id, "uViewProj");
-  p.normalMat = Gl::Uniform(p.id, "uNormalMat");
-  p.color = Gl::Uniform(p.id, "uColor");
   p.camPos = Gl::Uniform(p.id, "uCamPos");
   p.sunDir = Gl::Uniform(p.id, "uSunDir");
   p.fogColor = Gl::Uniform(p.id, "uFogColor");
   p.fog = Gl::Uniform(p.id, "uFog");
   p.time = Gl::Uniform(p.id, "uTime");
   p.params = std::move(params);
-  for (Param& q : p.params) q.loc = Gl::Uniform(p.id, q.name.c_str());
   return true;
 }
 
@@ -387,6 +486,7 @@ void BlendOver() {
 /// Sets the frame-wide uniforms of a program and makes it current.
 void Use(const Program& p, const glm::mat4& viewProj, const glm::vec3& camPos, float time) {
   glUseProgram(p.id);
+  ++S().stats.stateChanges;
   if (p.viewProj >= 0) glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   if (p.camPos >= 0) glUniform3fv(p.camPos, 1, glm::value_ptr(camPos));
   if (p.sunDir >= 0) glUniform3fv(p.sunDir, 1, glm::value_ptr(kSunDir));
@@ -395,27 +495,35 @@ void Use(const Program& p, const glm::mat4& viewProj, const glm::vec3& camPos, f
   if (p.time >= 0) glUniform1f(p.time, time);
 }
 
-void SetParams(const Program& p, const UI::Material* m) {
-  for (const Param& q : p.params)
-    if (q.loc >= 0) glUniform1f(q.loc, m ? m->GetFloat(q.name, q.fallback) : q.fallback);
+/// The material floats a program reads, in its order (its defaults where the material has none).
+glm::vec4 ParamsOf(const Program& p, const UI::Material* m) {
+  glm::vec4 out{0.f};
+  for (size_t i = 0; i < p.params.size() && i < 4; ++i)
+    out[static_cast<int>(i)] = m ? m->GetFloat(p.params[i].name, p.params[i].fallback) : p.params[i].fallback;
+  return out;
+}
+
+const Program* ProgramByOrder(int order) {
+  State& s = S();
+  for (const Program* p : {&s.lit, &s.unlit, &s.rainbow, &s.celestial, &s.sprite, &s.ring, &s.shadow})
+    if (p->order == order) return p;
+  return &s.lit;
 }
 
 const Program& ProgramFor(const std::string& shader) {
   State& s = S();
-  if (shader == "Lit" || shader.empty() || shader == "Sprites/Default") return s.lit;
-  if (shader == "Unlit") return s.unlit;
-  if (shader == "Rainbow") return s.rainbow;
-  if (shader == "Celestial") return s.celestial;
-  if (s.unknownShaders.insert(shader).second)
+  bool known = true;
+  const SceneDraw::MeshProgram p = SceneDraw::ProgramOf(shader, known);
+  if (!known && s.unknownShaders.insert(shader).second)
     Log::Errorf("render: no shader \"{}\"; drawn with \"Lit\"", shader);
-  return s.lit;
+  return *ProgramByOrder(static_cast<int>(p));
 }
 
-const GpuMesh* MeshFor(const MeshRenderer& r) {
+const GpuMesh* MeshFor(const MeshRenderer& r, int detail) {
   State& s = S();
   if (r.shape != MeshRenderer::Shape::Mesh) {
     const int i = static_cast<int>(r.shape);
-    return i >= 0 && i < 6 ? &s.shapes[i] : nullptr;
+    return i >= 0 && i < 6 ? &s.shapes[i][detail] : nullptr;
   }
   if (!r.mesh) return nullptr;
   auto it = s.meshes.find(r.mesh.get());
@@ -424,7 +532,7 @@ const GpuMesh* MeshFor(const MeshRenderer& r) {
     Free(it->second.gpu);  // the address was reused by another mesh
     s.meshes.erase(it);
   }
-  MeshCacheEntry e{r.mesh, Upload(Shapes::WithNormals(*r.mesh))};
+  MeshCacheEntry e{r.mesh, Upload(Shapes::WithNormals(*r.mesh), Layout::Mesh, s.nextCallerMesh++)};
   return &s.meshes.emplace(r.mesh.get(), std::move(e)).first->second.gpu;
 }
 
@@ -432,7 +540,12 @@ bool LayerShown(int32_t mask, int layer) { return layer < 0 || layer > 31 || ((m
 
 void DrawSky(const glm::mat4* viewProj) {
   State& s = S();
-  glDisable(GL_DEPTH_TEST);
+  // With a camera the opaque meshes are drawn already: the sky fills what they left, at the far plane.
+  if (viewProj) {
+    glEnable(GL_DEPTH_TEST);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -441,84 +554,128 @@ void DrawSky(const glm::mat4* viewProj) {
   if (viewProj) glUniformMatrix4fv(s.skyInv, 1, GL_FALSE, glm::value_ptr(glm::inverse(*viewProj)));
   glUniform3fv(s.skyZenith, 1, glm::value_ptr(kZenith));
   glUniform3fv(s.skyHorizon, 1, glm::value_ptr(kHorizon));
+  glUniform2i(s.skyCells, kSkyColumns, kSkyRows);
   glBindVertexArray(s.emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
   ++s.stats.drawCalls;
 }
 
-struct MeshDraw {
-  const MeshRenderer* r;
-  const Program* program;
-  const GpuMesh* gpu;
-  glm::mat4 model;
-  glm::vec4 color;
-  float depth;  // squared distance from the camera
-};
+/// The screen radius in pixels of a bounding sphere at `centre` (0 behind the camera).
+float PixelRadius(const glm::vec4& sphere, const glm::mat4& view, const glm::mat4& proj, int viewportHeight) {
+  const float depth = -(view * glm::vec4(glm::vec3(sphere), 1.f)).z;
+  if (depth <= sphere.w) return 1e30f;  // the camera is inside or near it: full detail
+  return sphere.w * proj[1][1] * 0.5f * static_cast<float>(viewportHeight) / (depth - sphere.w);
+}
 
-void DrawMeshes(std::vector<MeshDraw>& draws, const glm::mat4& viewProj, const glm::vec3& camPos, float time,
-                bool transparent) {
+/// Collects the visible mesh renderers into per-instance data and batches (no GL).
+void CollectMeshes(const glm::mat4& view, const glm::mat4& proj, const glm::mat4& viewProj, const glm::vec3& camPos,
+                   int32_t mask, int viewportHeight) {
   State& s = S();
-  if (draws.empty()) return;
-  if (transparent) {
-    std::sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-    BlendOver();
-  } else {
-    std::sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
-      return a.program != b.program ? a.program < b.program : a.gpu < b.gpu;
-    });
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+  s.meshData.clear();
+  s.meshOf.clear();
+  s.opaque.clear();
+  s.seeThrough.clear();
+  s.quadData.clear();
+  const SceneDraw::Frustum frustum(viewProj);
+  std::vector<SceneDraw::ShadowDisc> shadows;
+  for (const MeshRenderer* r : MeshRenderer::Enabled()) {
+    if (!r->visible() || !LayerShown(mask, r->gameObject()->layer())) continue;
+    const glm::mat4 m = r->ShapeMatrix();
+    const glm::vec4 sphere = SceneDraw::BoundingSphere(m);
+    if (!frustum.Sees(glm::vec3(sphere), sphere.w)) continue;
+    const int detail = Shapes::DetailFor(r->shape, PixelRadius(sphere, view, proj, viewportHeight));
+    const GpuMesh* gpu = MeshFor(*r, detail);
+    if (!gpu || gpu->count == 0) continue;
+    const UI::Material* mat = r->sharedMaterial().get();
+    const glm::vec4 color = mat ? r->color * mat->GetColor("_Color", glm::vec4(1.f)) : r->color;
+    const Program& program = ProgramFor(r->shaderName());
+    const glm::mat3 m3(m);
+    const float det = glm::determinant(m3);
+    const glm::mat3 normalMat = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(m3)) : m3;
+    const glm::vec3 c(sphere);
+    const SceneDraw::Instance instance{SceneDraw::KeyOf(*r, m, detail, gpu->id), glm::dot(c - camPos, c - camPos),
+                                       static_cast<uint32_t>(s.meshData.size())};
+    s.meshData.push_back({m, normalMat, color, ParamsOf(program, mat)});
+    s.meshOf.push_back(gpu);
+    (color.a < 0.999f ? s.seeThrough : s.opaque).push_back(instance);
+    if (r->castShadow) shadows.push_back(SceneDraw::ShadowOf(m));
   }
-  glEnable(GL_DEPTH_TEST);
+  s.opaqueBatches = SceneDraw::MakeBatches(s.opaque, false);
+  s.seeThroughBatches = SceneDraw::MakeBatches(s.seeThrough, true);
+  // The instance data in drawing order, so each batch reads one run of it.
+  std::vector<MeshInstance> ordered;
+  std::vector<const GpuMesh*> orderedMesh;
+  ordered.reserve(s.meshData.size());
+  orderedMesh.reserve(s.meshData.size());
+  for (auto* list : {&s.opaque, &s.seeThrough})
+    for (SceneDraw::Instance& i : *list) {
+      ordered.push_back(s.meshData[i.index]);
+      orderedMesh.push_back(s.meshOf[i.index]);
+    }
+  const uint32_t seeThroughStart = static_cast<uint32_t>(s.opaque.size());
+  for (SceneDraw::Batch& b : s.seeThroughBatches) b.first += seeThroughStart;
+  s.meshData.swap(ordered);
+  s.meshOf.swap(orderedMesh);
+
+  s.shadowCount = shadows.size();
+  for (const SceneDraw::ShadowDisc& d : shadows) {
+    const glm::mat4 m =
+        glm::scale(glm::translate(glm::mat4(1.f), d.centre), glm::vec3(2.f * d.radius, 1.f, 2.f * d.radius));
+    s.quadData.push_back({m, glm::vec4(0.f, 0.f, 0.f, kShadowAlpha), glm::vec4(0.f)});
+  }
+}
+
+/// Draws batches of mesh instances; the face culling, program and vertex arrays change only
+/// between runs that differ in them.
+void DrawMeshBatches(const std::vector<SceneDraw::Batch>& batches, const glm::mat4& viewProj, const glm::vec3& camPos,
+                     float time) {
+  State& s = S();
+  int faces = -1;
   const Program* current = nullptr;
   const GpuMesh* bound = nullptr;
-  for (const MeshDraw& d : draws) {
-    if (d.program != current) {
-      current = d.program;
+  for (const SceneDraw::Batch& b : batches) {
+    if (static_cast<int>(b.key.faces) != faces) {
+      faces = static_cast<int>(b.key.faces);
+      if (b.key.faces == SceneDraw::Faces::Both) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(b.key.faces == SceneDraw::Faces::CounterClockwise ? GL_CCW : GL_CW);
+      }
+      ++s.stats.stateChanges;
+    }
+    const Program* p = ProgramByOrder(b.key.program);
+    if (p != current) {
+      current = p;
       Use(*current, viewProj, camPos, time);
     }
-    if (d.gpu != bound) {
-      bound = d.gpu;
+    const GpuMesh* gpu = s.meshOf[b.first];
+    if (gpu != bound) {
+      bound = gpu;
       glBindVertexArray(bound->vao);
+      ++s.stats.stateChanges;
     }
-    const glm::mat3 m3(d.model);
-    const float det = glm::determinant(m3);
-    // Caller meshes and planes may be seen from either side; a mirroring scale flips the winding.
-    const bool twoSided = d.r->shape == MeshRenderer::Shape::Mesh || d.r->shape == MeshRenderer::Shape::Plane;
-    if (twoSided) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glFrontFace(det < 0.f ? GL_CCW : GL_CW);
-    }
-    const glm::mat3 normalMat = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(m3)) : m3;
-    glUniformMatrix4fv(current->model, 1, GL_FALSE, glm::value_ptr(d.model));
-    glUniformMatrix3fv(current->normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-    glUniform4fv(current->color, 1, glm::value_ptr(d.color));
-    SetParams(*current, d.r->sharedMaterial().get());
-    glDrawElements(GL_TRIANGLES, bound->count, GL_UNSIGNED_INT, nullptr);
+    PointInstances(Layout::Mesh, s.meshInstances, b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, bound->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++s.stats.drawCalls;
-    ++s.stats.meshes;
+    s.stats.meshes += static_cast<int>(b.count);
+    s.stats.triangles += static_cast<int64_t>(bound->count / 3) * b.count;
   }
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
 }
 
-void DrawShadows(const std::vector<SceneDraw::ShadowDisc>& discs, const glm::mat4& viewProj, const glm::vec3& camPos) {
+void DrawShadows(const glm::mat4& viewProj, const glm::vec3& camPos) {
   State& s = S();
-  if (discs.empty()) return;
+  if (s.shadowCount == 0) return;
   Use(s.shadow, viewProj, camPos, 0.f);
   BlendOver();
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.f, -2.f);
   glBindVertexArray(s.quad.vao);
-  glUniform4f(s.shadow.color, 0.f, 0.f, 0.f, kShadowAlpha);
-  for (const auto& d : discs) {
-    const glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.f), d.centre), glm::vec3(2.f * d.radius, 1.f, 2.f * d.radius));
-    glUniformMatrix4fv(s.shadow.model, 1, GL_FALSE, glm::value_ptr(m));
-    glDrawElements(GL_TRIANGLES, s.quad.count, GL_UNSIGNED_INT, nullptr);
-    ++s.stats.drawCalls;
-  }
+  PointInstances(Layout::Quad, s.quadInstances, 0);
+  glDrawElementsInstanced(GL_TRIANGLES, s.quad.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(s.shadowCount));
+  ++s.stats.drawCalls;
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -533,51 +690,60 @@ int SpriteShape(const std::string& name, float& param) {
   return it->second.first;
 }
 
-void DrawSprites(const glm::mat4& viewProj, const glm::vec3& camPos, int32_t mask) {
+/// Collects the visible sprites after the shadows in the quad instances, farthest first (no GL).
+void CollectSprites(const glm::vec3& camPos, int32_t mask) {
   State& s = S();
-  struct SpriteDraw {
-    const UI::SpriteRenderer* r;
-    glm::mat4 model;
-    float depth;
-  };
-  std::vector<SpriteDraw> draws;
+  s.sprites.clear();
+  const uint32_t base = static_cast<uint32_t>(s.quadData.size());
   for (UI::SpriteRenderer* r : FindObjectsOfType<UI::SpriteRenderer>()) {
     if (!r->visible() || !LayerShown(mask, r->gameObject()->layer())) continue;
     const glm::vec2 size = r->size();
     const glm::mat4 m =
         glm::scale(r->transform()->localToWorldMatrix(), glm::vec3(size.x, 1.f, size.y));
     const glm::vec3 c(m[3]);
-    draws.push_back({r, m, glm::dot(c - camPos, c - camPos)});
+    const UI::Material* mat = r->sharedMaterial().get();
+    const bool ring = mat && (mat->shader() == "Headroom/LoadingRing" || mat->HasFloat("_Arc1") || mat->HasFloat("_Arc2"));
+    const Program& p = ring ? s.ring : s.sprite;
+    glm::vec4 color = r->color();
+    if (mat) color *= mat->GetColor("_Color", glm::vec4(1.f));
+    glm::vec4 params{0.f};
+    if (ring) {
+      params = ParamsOf(p, mat);
+    } else {
+      float param = 0.f;
+      params.x = static_cast<float>(SpriteShape(r->sprite(), param));
+      params.y = param;
+    }
+    s.sprites.push_back({{SceneDraw::Faces::Both, p.order, s.quad.id}, glm::dot(c - camPos, c - camPos),
+                         static_cast<uint32_t>(s.quadData.size())});
+    s.quadData.push_back({m, color, params});
   }
-  if (draws.empty()) return;
-  std::sort(draws.begin(), draws.end(), [](const SpriteDraw& a, const SpriteDraw& b) { return a.depth > b.depth; });
+  s.spriteBatches = SceneDraw::MakeBatches(s.sprites, true);
+  // In drawing order after the shadows.
+  std::vector<QuadInstance> ordered(s.quadData.begin(), s.quadData.begin() + base);
+  for (const SceneDraw::Instance& i : s.sprites) ordered.push_back(s.quadData[i.index]);
+  for (SceneDraw::Batch& b : s.spriteBatches) b.first += base;
+  s.quadData.swap(ordered);
+}
+
+void DrawSprites(const glm::mat4& viewProj, const glm::vec3& camPos) {
+  State& s = S();
+  if (s.spriteBatches.empty()) return;
   BlendOver();
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(s.quad.vao);
   const Program* current = nullptr;
-  for (const SpriteDraw& d : draws) {
-    const UI::Material* mat = d.r->sharedMaterial().get();
-    const bool ring = mat && (mat->shader() == "Headroom/LoadingRing" || mat->HasFloat("_Arc1") || mat->HasFloat("_Arc2"));
-    const Program& p = ring ? s.ring : s.sprite;
-    if (&p != current) {
-      current = &p;
-      Use(p, viewProj, camPos, 0.f);
+  for (const SceneDraw::Batch& b : s.spriteBatches) {
+    const Program* p = ProgramByOrder(b.key.program);
+    if (p != current) {
+      current = p;
+      Use(*p, viewProj, camPos, 0.f);
     }
-    glm::vec4 color = d.r->color();
-    if (mat) color *= mat->GetColor("_Color", glm::vec4(1.f));
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
-    glUniform4fv(p.color, 1, glm::value_ptr(color));
-    if (ring) {
-      SetParams(p, mat);
-    } else {
-      float param = 0.f;
-      glUniform1i(s.spriteShape, SpriteShape(d.r->sprite(), param));
-      glUniform1f(s.spriteParam, param);
-    }
-    glDrawElements(GL_TRIANGLES, s.quad.count, GL_UNSIGNED_INT, nullptr);
+    PointInstances(Layout::Quad, s.quadInstances, b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, s.quad.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++s.stats.drawCalls;
-    ++s.stats.sprites;
+    s.stats.sprites += static_cast<int>(b.count);
   }
 }
 
@@ -595,28 +761,37 @@ void DrawStream(const std::vector<SceneDraw::StreamVertex>& verts, int mode, con
   ++s.stats.drawCalls;
 }
 
-void DrawLinesAndParticles(const glm::mat4& viewProj, const glm::vec3& camPos, const glm::quat& camRot, int32_t mask) {
-  std::vector<SceneDraw::StreamVertex> verts;
+/// Collects the ribbons of the line renderers and the quads of the particles (no GL).
+void CollectLinesAndParticles(const glm::vec3& camPos, const glm::quat& camRot, int32_t mask) {
+  State& s = S();
+  s.lines.clear();
+  s.particles.clear();
   for (const LineRenderer* l : LineRenderer::Enabled())
     if (l->visible() && LayerShown(mask, l->gameObject()->layer()))
-      SceneDraw::Ribbon(l->points, l->width, l->loop, l->color, camPos, verts);
-  BlendOver();
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  DrawStream(verts, 0, viewProj);
-
-  verts.clear();
+      SceneDraw::Ribbon(l->points, l->width, l->loop, l->color, camPos, s.lines);
   const glm::vec3 right = camRot * glm::vec3(1, 0, 0), up = camRot * glm::vec3(0, 1, 0);
   int count = 0;
   for (const ParticleSystem* ps : ParticleSystem::Enabled()) {
     if (!ps->visible() || !LayerShown(mask, ps->gameObject()->layer())) continue;
     for (const ParticleSystem::Particle& p : ps->particles()) {
-      SceneDraw::Billboard(p.position, ParticleSystem::SizeOf(p), right, up, ParticleSystem::ColorOf(p), verts);
+      SceneDraw::Billboard(p.position, ParticleSystem::SizeOf(p), right, up, ParticleSystem::ColorOf(p), s.particles);
       ++count;
     }
   }
-  DrawStream(verts, 1, viewProj);
-  S().stats.particles = count;
+  s.stats.particles = count;
+}
+
+void DrawLinesAndParticles(const glm::mat4& viewProj) {
+  State& s = S();
+  BlendOver();
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  DrawStream(s.lines, 0, viewProj);
+  DrawStream(s.particles, 1, viewProj);
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 }  // namespace
@@ -643,12 +818,17 @@ bool Init(std::string& why) {
   s.skyHasCamera = Gl::Uniform(s.sky.id, "uHasCamera");
   s.skyZenith = Gl::Uniform(s.sky.id, "uZenith");
   s.skyHorizon = Gl::Uniform(s.sky.id, "uHorizon");
-  s.spriteShape = Gl::Uniform(s.sprite.id, "uShape");
-  s.spriteParam = Gl::Uniform(s.sprite.id, "uParam");
+  s.skyCells = Gl::Uniform(s.sky.id, "uCells");
   s.streamMode = Gl::Uniform(s.stream.id, "uMode");
+  // The mesh programs in SceneDraw::MeshProgram's order, then the quad programs.
+  int order = 0;
+  for (Program* p : {&s.lit, &s.unlit, &s.rainbow, &s.celestial, &s.sprite, &s.ring, &s.shadow}) p->order = order++;
 
-  for (int i = 0; i < 6; ++i) s.shapes[i] = Upload(Shapes::Build(static_cast<MeshRenderer::Shape>(i)));
-  s.quad = Upload(Shapes::Build(MeshRenderer::Shape::Plane));
+  for (int i = 0; i < 6; ++i)
+    for (int d = 0; d < Shapes::kDetailLevels; ++d)
+      s.shapes[i][d] = Upload(Shapes::Build(static_cast<MeshRenderer::Shape>(i), d), Layout::Mesh,
+                              SceneDraw::ShapeMeshId(i, d));
+  s.quad = Upload(Shapes::Build(MeshRenderer::Shape::Plane), Layout::Quad, SceneDraw::kFirstCallerMesh - 1);
   glGenVertexArrays(1, &s.emptyVao);
   glGenVertexArrays(1, &s.streamVao);
   glBindVertexArray(s.streamVao);
@@ -685,8 +865,13 @@ void Shutdown() {
     Gl::DeleteProgram(p->id);
     *p = {};
   }
-  for (GpuMesh& g : s.shapes) Free(g);
+  for (auto& levels : s.shapes)
+    for (GpuMesh& g : levels) Free(g);
   Free(s.quad);
+  for (InstanceBuffer* b : {&s.meshInstances, &s.quadInstances}) {
+    if (b->id) glDeleteBuffers(1, &b->id);
+    *b = {};
+  }
   for (auto& [key, e] : s.meshes) Free(e.gpu);
   s.meshes.clear();
   if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
@@ -713,56 +898,63 @@ void DrawFrame(const glm::ivec2& pixels) {
   State& s = S();
   s.stats = {};
   if (!s.ready || pixels.x <= 0 || pixels.y <= 0) return;
+
+  // First everything the CPU works out (no GL): the scene's instances, the labels, the canvas.
+  const auto t0 = std::chrono::steady_clock::now();
+  Camera* camera = Camera::main();
+  glm::mat4 view{1.f}, proj{1.f}, viewProj{1.f};
+  glm::vec3 camPos{0.f};
+  if (camera) {
+    view = SceneDraw::ViewMatrix(*camera);
+    proj = SceneDraw::ProjectionMatrix(*camera, pixels);
+    viewProj = proj * view;
+    camPos = camera->transform()->position();
+    const glm::quat camRot = camera->transform()->rotation();
+    const int32_t mask = camera->cullingMask();
+    CollectMeshes(view, proj, viewProj, camPos, mask, pixels.y);
+    CollectSprites(camPos, mask);
+    CollectLinesAndParticles(camPos, camRot, mask);
+    s.stats.sceneMs = MillisecondsSince(t0);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (s.textReady) s.stats.labels = TextDraw::PrepareWorldTexts(view, proj, camPos, camRot, pixels);
+    s.stats.labelMs = MillisecondsSince(t1);
+  }
+  const auto t2 = std::chrono::steady_clock::now();
+  if (s.canvasReady) s.stats.uiElements = CanvasDraw::Prepare(pixels);
+  s.stats.canvasMs = MillisecondsSince(t2);
+
+  // Then the GL side.
   glViewport(0, 0, pixels.x, pixels.y);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane, where the cleared depth is
   glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  Camera* camera = Camera::main();
   if (!camera) {
     DrawSky(nullptr);
   } else {
-    const glm::mat4 view = SceneDraw::ViewMatrix(*camera);
-    const glm::mat4 proj = SceneDraw::ProjectionMatrix(*camera, pixels);
-    const glm::mat4 viewProj = proj * view;
-    const glm::vec3 camPos = camera->transform()->position();
-    const glm::quat camRot = camera->transform()->rotation();
-    const int32_t mask = camera->cullingMask();
     const float time = static_cast<float>(Time::UnscaledTime());
+    Fill(s.meshInstances, s.meshData);
+    Fill(s.quadInstances, s.quadData);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    DrawMeshBatches(s.opaqueBatches, viewProj, camPos, time);
     DrawSky(&viewProj);
-
-    const SceneDraw::Frustum frustum(viewProj);
-    std::vector<MeshDraw> opaque, transparent;
-    std::vector<SceneDraw::ShadowDisc> shadows;
-    for (const MeshRenderer* r : MeshRenderer::Enabled()) {
-      if (!r->visible() || !LayerShown(mask, r->gameObject()->layer())) continue;
-      const glm::mat4 m = r->ShapeMatrix();
-      const glm::vec4 sphere = SceneDraw::BoundingSphere(m);
-      if (!frustum.Sees(glm::vec3(sphere), sphere.w)) continue;
-      const GpuMesh* gpu = MeshFor(*r);
-      if (!gpu || gpu->count == 0) continue;
-      const UI::Material* mat = r->sharedMaterial().get();
-      const glm::vec4 color = mat ? r->color * mat->GetColor("_Color", glm::vec4(1.f)) : r->color;
-      const glm::vec3 c(sphere);
-      MeshDraw d{r, &ProgramFor(r->shaderName()), gpu, m, color, glm::dot(c - camPos, c - camPos)};
-      (color.a < 0.999f ? transparent : opaque).push_back(d);
-      if (r->castShadow) shadows.push_back(SceneDraw::ShadowOf(m));
-    }
-    DrawMeshes(opaque, viewProj, camPos, time, false);
-    DrawShadows(shadows, viewProj, camPos);
-    DrawMeshes(transparent, viewProj, camPos, time, true);
-    DrawSprites(viewProj, camPos, mask);
-    DrawLinesAndParticles(viewProj, camPos, camRot, mask);
+    DrawShadows(viewProj, camPos);
+    BlendOver();
+    glEnable(GL_DEPTH_TEST);
+    DrawMeshBatches(s.seeThroughBatches, viewProj, camPos, time);
+    DrawSprites(viewProj, camPos);
+    DrawLinesAndParticles(viewProj);
     glBindVertexArray(0);
     glUseProgram(0);
-    if (s.textReady) s.stats.labels = TextDraw::DrawWorldTexts(view, proj, camPos, camRot, pixels);
+    if (s.textReady) TextDraw::DrawPrepared(viewProj);
   }
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(GL_TRUE);
-  if (s.canvasReady) s.stats.uiElements = CanvasDraw::DrawCanvases(pixels);
+  if (s.canvasReady) CanvasDraw::DrawPrepared();
 }
 
 const FrameStats& LastFrameStats() { return S().stats; }

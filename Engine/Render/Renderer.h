@@ -1,10 +1,16 @@
 #pragma once
-// Engine::Render — the desktop client's OpenGL 3.3 renderer. One frame draws, in this order:
-// the sky and fog, every visible MeshRenderer (lit, coloured, shader by material name), the
-// flat SpriteRenderers (the delay ring's arc shader reads "_Angle", "_Arc1", "_Arc2"), lines,
-// particles, the world texts as camera-facing labels (TextDraw), and then every canvas over the
-// scene in sorting order (CanvasDraw). The camera is Camera::main(); without one only the sky
-// and the canvases are drawn. Nothing here runs headless.
+// Engine::Render — the desktop client's OpenGL 3.3 renderer (keeping to what OpenGL ES 3.0 has
+// too). One frame draws, in this order: every visible opaque MeshRenderer (lit, coloured, shader
+// by material name), the sky with its fog colour where no mesh is, blob shadows, the see-through
+// meshes, the flat SpriteRenderers (the delay ring's arc shader reads "_Angle", "_Arc1",
+// "_Arc2"), lines, particles, the world texts as camera-facing labels (TextDraw), and then every
+// canvas over the scene in sorting order (CanvasDraw). The camera is Camera::main(); without one
+// only the sky and the canvases are drawn. Nothing here runs headless.
+//
+// Meshes, shadows and sprites are drawn instanced: one draw per run of instances sharing face
+// culling, program and mesh (SceneDraw::MakeBatches), each render state set once per run. Round
+// shapes small on screen use coarser levels of detail (Shapes::DetailFor). Everything the CPU
+// works out for a frame (instances, label and canvas layout) is collected before the first GL call.
 //
 // Shaders by material name: meshes "Lit" (default), "Unlit", "Rainbow" ("_Speed", "_Scale"),
 // "Celestial" ("_Density", "_Twinkle"); any other name is drawn Lit after one error line. A
@@ -25,11 +31,17 @@ namespace Engine::Render {
 /// Counters of the last drawn frame.
 struct FrameStats {
   int drawCalls = 0;
+  /// Program switches, vertex array binds and face-culling changes of the scene passes.
+  int stateChanges = 0;
   int meshes = 0;
+  int64_t triangles = 0;  // of the meshes
   int sprites = 0;
   int labels = 0;
   int particles = 0;
   int uiElements = 0;
+  /// Wall milliseconds of the CPU side: collecting the scene's instances, culling and laying out
+  /// the labels, collecting and laying out the canvases.
+  double sceneMs = 0, labelMs = 0, canvasMs = 0;
 };
 
 /// Makes the GL resources (programs, shape meshes, the glyph atlas); needs a current GL 3.3 core

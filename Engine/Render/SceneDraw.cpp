@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/Shapes.h"
 
 namespace Engine::Render::SceneDraw {
 
@@ -56,6 +58,51 @@ glm::vec4 BoundingSphere(const glm::mat4& m) {
       for (float sz : {-1.f, 1.f})
         r = std::max(r, glm::length(glm::vec3(m * glm::vec4(0.5f * sx, 0.5f * sy, 0.5f * sz, 1.f)) - c));
   return {c, r};
+}
+
+Faces FacesOf(bool twoSided, const glm::mat4& m) {
+  if (twoSided) return Faces::Both;
+  return glm::determinant(glm::mat3(m)) < 0.f ? Faces::CounterClockwise : Faces::Clockwise;
+}
+
+MeshProgram ProgramOf(const std::string& shader, bool& known) {
+  known = true;
+  if (shader == "Lit" || shader.empty() || shader == "Sprites/Default") return MeshProgram::Lit;
+  if (shader == "Unlit") return MeshProgram::Unlit;
+  if (shader == "Rainbow") return MeshProgram::Rainbow;
+  if (shader == "Celestial") return MeshProgram::Celestial;
+  known = false;
+  return MeshProgram::Lit;
+}
+
+int ShapeMeshId(int shape, int detail) { return shape * Shapes::kDetailLevels + detail; }
+
+BatchKey KeyOf(const MeshRenderer& r, const glm::mat4& shapeMatrix, int detail, int callerMesh) {
+  using Shape = MeshRenderer::Shape;
+  bool known = true;
+  const bool twoSided = r.shape == Shape::Mesh || r.shape == Shape::Plane;
+  return {FacesOf(twoSided, shapeMatrix), static_cast<int>(ProgramOf(r.shaderName(), known)),
+          r.shape == Shape::Mesh ? callerMesh : ShapeMeshId(static_cast<int>(r.shape), detail)};
+}
+
+std::vector<Batch> MakeBatches(std::vector<Instance>& instances, bool seeThrough) {
+  if (seeThrough) {
+    std::stable_sort(instances.begin(), instances.end(),
+                     [](const Instance& a, const Instance& b) { return a.depth > b.depth; });
+  } else {
+    std::stable_sort(instances.begin(), instances.end(), [](const Instance& a, const Instance& b) {
+      if (a.key.faces != b.key.faces) return a.key.faces < b.key.faces;
+      if (a.key.program != b.key.program) return a.key.program < b.key.program;
+      if (a.key.mesh != b.key.mesh) return a.key.mesh < b.key.mesh;
+      return a.depth < b.depth;
+    });
+  }
+  std::vector<Batch> batches;
+  for (uint32_t i = 0; i < instances.size(); ++i) {
+    if (batches.empty() || !(batches.back().key == instances[i].key)) batches.push_back({instances[i].key, i, 0});
+    ++batches.back().count;
+  }
+  return batches;
 }
 
 ShadowDisc ShadowOf(const glm::mat4& m) {

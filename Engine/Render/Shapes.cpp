@@ -10,8 +10,12 @@ namespace Engine::Render::Shapes {
 
 namespace {
 
-constexpr int kSegments = 28;  // round the Y axis
-constexpr int kRings = 14;     // from pole to pole of a sphere
+// Segments round the Y axis at each level of detail (each a multiple of 4, so the shape still
+// reaches its bounds on X and Z); a sphere has half as many rings from pole to pole.
+constexpr int kSegmentsAt[kDetailLevels] = {28, 16, 12, 8};
+// The largest on-screen radius (pixels) each level serves: a circle of N segments strays from
+// the true outline by r (1 - cos(pi / N)), kept under half a pixel.
+constexpr float kMaxRadiusAt[kDetailLevels] = {1e30f, 26.f, 14.f, 6.5f};
 
 /// A point of a profile turned round the Y axis: distance from the axis, height, and the
 /// outward normal in the (radial, y) plane.
@@ -33,18 +37,18 @@ void Triangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
   m.indices.insert(m.indices.end(), {a, b, c});
 }
 
-/// Turns a profile, listed from top to bottom, round the Y axis.
-void Lathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
+/// Turns a profile, listed from top to bottom, round the Y axis in `segments` steps.
+void Lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int segments) {
   const uint32_t base = static_cast<uint32_t>(m.positions.size());
-  const uint32_t cols = kSegments + 1;
+  const uint32_t cols = segments + 1;
   for (const ProfilePoint& p : profile)
-    for (int j = 0; j <= kSegments; ++j) {
-      const float phi = glm::two_pi<float>() * static_cast<float>(j) / kSegments;
+    for (int j = 0; j <= segments; ++j) {
+      const float phi = glm::two_pi<float>() * static_cast<float>(j) / segments;
       const float c = std::cos(phi), s = std::sin(phi);
       Add(m, {p.r * c, p.y, p.r * s}, {p.n.x * c, p.n.y, p.n.x * s});
     }
   for (uint32_t i = 0; i + 1 < profile.size(); ++i)
-    for (uint32_t j = 0; j < static_cast<uint32_t>(kSegments); ++j) {
+    for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
       const uint32_t a = base + i * cols + j, b = a + cols, c = a + 1, d = b + 1;
       Triangle(m, a, c, b);
       Triangle(m, c, d, b);
@@ -52,25 +56,26 @@ void Lathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
 }
 
 /// A flat disc of radius 0.5 at height y, facing up (+Y) or down.
-void Disc(MeshData& m, float y, bool up) {
+void Disc(MeshData& m, float y, bool up, int segments) {
   const glm::vec3 n{0.f, up ? 1.f : -1.f, 0.f};
   const uint32_t centre = Add(m, {0.f, y, 0.f}, n);
   const uint32_t first = static_cast<uint32_t>(m.positions.size());
-  for (int j = 0; j <= kSegments; ++j) {
-    const float phi = glm::two_pi<float>() * static_cast<float>(j) / kSegments;
+  for (int j = 0; j <= segments; ++j) {
+    const float phi = glm::two_pi<float>() * static_cast<float>(j) / segments;
     Add(m, {0.5f * std::cos(phi), y, 0.5f * std::sin(phi)}, n);
   }
-  for (uint32_t j = 0; j < static_cast<uint32_t>(kSegments); ++j) {
+  for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
     if (up) Triangle(m, centre, first + j + 1, first + j);
     else Triangle(m, centre, first + j, first + j + 1);
   }
 }
 
-/// Half of an ellipsoid cap with radius 0.5 across and `b` high, centred at height yc; top or bottom.
-void Cap(std::vector<ProfilePoint>& out, float b, float yc, bool top) {
-  for (int i = 0; i <= kRings / 2; ++i) {
+/// Half of an ellipsoid cap with radius 0.5 across and `b` high, centred at height yc; top or
+/// bottom; `steps` rows from pole to equator.
+void Cap(std::vector<ProfilePoint>& out, float b, float yc, bool top, int steps) {
+  for (int i = 0; i <= steps; ++i) {
     // Top to bottom: the top cap from its pole to the equator, the bottom one from the equator down.
-    const float t = static_cast<float>(i) / (kRings / 2);
+    const float t = static_cast<float>(i) / steps;
     const float theta = glm::half_pi<float>() * (top ? 1.f - t : -t);  // latitude
     const float r = 0.5f * std::cos(theta), dy = b * std::sin(theta);
     // Normal of the ellipse (r/0.5)^2 + (dy/b)^2 = 1.
@@ -96,39 +101,39 @@ MeshData Box() {
   return m;
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments) {
   MeshData m;
   std::vector<ProfilePoint> p;
-  Cap(p, 0.5f, 0.f, true);
+  Cap(p, 0.5f, 0.f, true, segments / 4);
   p.pop_back();  // the equator once
-  Cap(p, 0.5f, 0.f, false);
-  Lathe(m, p);
+  Cap(p, 0.5f, 0.f, false, segments / 4);
+  Lathe(m, p, segments);
   return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(int segments) {
   MeshData m;
   std::vector<ProfilePoint> p;
-  Cap(p, 0.25f, 0.25f, true);
-  Cap(p, 0.25f, -0.25f, false);  // the straight middle joins the two equators
-  Lathe(m, p);
+  Cap(p, 0.25f, 0.25f, true, segments / 4);
+  Cap(p, 0.25f, -0.25f, false, segments / 4);  // the straight middle joins the two equators
+  Lathe(m, p, segments);
   return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
   MeshData m;
-  Lathe(m, {{0.5f, 0.5f, {1.f, 0.f}}, {0.5f, -0.5f, {1.f, 0.f}}});
-  Disc(m, 0.5f, true);
-  Disc(m, -0.5f, false);
+  Lathe(m, {{0.5f, 0.5f, {1.f, 0.f}}, {0.5f, -0.5f, {1.f, 0.f}}}, segments);
+  Disc(m, 0.5f, true, segments);
+  Disc(m, -0.5f, false, segments);
   return m;
 }
 
-MeshData Cone() {
+MeshData Cone(int segments) {
   MeshData m;
   // Side slope: radius 0.5 over height 1, so the normal leans up by atan(0.5).
   const glm::vec2 n = glm::normalize(glm::vec2(1.f, 0.5f));
-  Lathe(m, {{0.f, 0.5f, n}, {0.5f, -0.5f, n}});
-  Disc(m, -0.5f, false);
+  Lathe(m, {{0.f, 0.5f, n}, {0.5f, -0.5f, n}}, segments);
+  Disc(m, -0.5f, false, segments);
   return m;
 }
 
@@ -144,13 +149,26 @@ MeshData Plane() {
 
 }  // namespace
 
-MeshData Build(MeshRenderer::Shape shape) {
+bool IsRound(MeshRenderer::Shape shape) {
+  using S = MeshRenderer::Shape;
+  return shape == S::Sphere || shape == S::Capsule || shape == S::Cylinder || shape == S::Cone;
+}
+
+int DetailFor(MeshRenderer::Shape shape, float pixelRadius) {
+  if (!IsRound(shape) || !(pixelRadius < kMaxRadiusAt[1])) return 0;
+  int level = 1;
+  while (level + 1 < kDetailLevels && pixelRadius < kMaxRadiusAt[level + 1]) ++level;
+  return level;
+}
+
+MeshData Build(MeshRenderer::Shape shape, int detail) {
+  const int segments = kSegmentsAt[detail >= 0 && detail < kDetailLevels ? detail : 0];
   switch (shape) {
     case MeshRenderer::Shape::Box: return Box();
-    case MeshRenderer::Shape::Sphere: return Sphere();
-    case MeshRenderer::Shape::Capsule: return Capsule();
-    case MeshRenderer::Shape::Cylinder: return Cylinder();
-    case MeshRenderer::Shape::Cone: return Cone();
+    case MeshRenderer::Shape::Sphere: return Sphere(segments);
+    case MeshRenderer::Shape::Capsule: return Capsule(segments);
+    case MeshRenderer::Shape::Cylinder: return Cylinder(segments);
+    case MeshRenderer::Shape::Cone: return Cone(segments);
     case MeshRenderer::Shape::Plane: return Plane();
     case MeshRenderer::Shape::Mesh: break;
   }

@@ -10,8 +10,22 @@
 
 namespace Engine::Render::Shapes {
 
-/// The triangles of a procedural shape; Shape::Mesh gives an empty mesh.
-MeshData Build(MeshRenderer::Shape shape);
+/// Levels of detail of the round shapes (sphere, capsule, cylinder, cone): level 0 is the full
+/// shape (28 segments round the axis), each further level fewer segments (16, 12, 8) for shapes
+/// small on screen. Boxes and planes have one level.
+inline constexpr int kDetailLevels = 4;
+
+/// True for the shapes turned round the Y axis, which have levels of detail.
+bool IsRound(MeshRenderer::Shape shape);
+
+/// The level that draws a shape whose bounds are `pixelRadius` pixels across on screen (radius)
+/// without its outline straying half a pixel from the full shape's: 0 for anything large (and for
+/// boxes, planes and meshes), coarser levels as the radius falls.
+int DetailFor(MeshRenderer::Shape shape, float pixelRadius);
+
+/// The triangles of a procedural shape at a level of detail (out of range: the full shape);
+/// Shape::Mesh gives an empty mesh.
+MeshData Build(MeshRenderer::Shape shape, int detail = 0);
 
 /// A caller's mesh ready to draw: its own normals when it has one per position, otherwise each
 /// triangle gets its own three vertices with the face normal. Indices out of range drop their

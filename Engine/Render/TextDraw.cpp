@@ -1,11 +1,13 @@
 #include "Engine/Render/TextDraw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Object.h"
+#include "Engine/Render/SceneDraw.h"
 #include "Engine/Render/UiBatch.h"
 #include "Engine/UI/WorldText.h"
 
@@ -64,7 +66,25 @@ void Shutdown() {
 
 const std::string& FontPath() { return S().fontPath; }
 
-constexpr float kMinLinePixels = 7.f;
+LabelScale ScaleOf(float depth, float projectionY, float farPlane, int viewportHeight, int fontSize,
+                   float worldHeight) {
+  LabelScale out;
+  if (!(depth > 1e-3f) || depth > farPlane || viewportHeight <= 0 || fontSize <= 0) return out;
+  const float unit = worldHeight / static_cast<float>(fontSize);  // world units per font pixel
+  const float pixelsPerWorld = projectionY * static_cast<float>(viewportHeight) * 0.5f / depth;
+  out.linePixels = static_cast<float>(fontSize) * pixelsPerWorld * unit;
+  out.bucket = Font::BucketFor(out.linePixels);
+  out.shown = out.linePixels >= kMinLinePixels;
+  return out;
+}
+
+bool OnScreen(const SceneDraw::Frustum& frustum, const glm::vec3& position, const TextLayout& layout, float unit) {
+  // Round the block (laid out about the label's position) with room for italics and padding.
+  const glm::vec2 centre = layout.blockMin + layout.blockSize * 0.5f;
+  const float radius = (glm::length(centre) + 0.5f * glm::length(layout.blockSize) +
+                        0.5f * std::max(layout.blockSize.y, 1.f)) * unit;
+  return frustum.Sees(position, radius);
+}
 
 std::vector<UI::WorldText*> VisibleWorldTexts() {
   std::vector<UI::WorldText*> out;
@@ -73,12 +93,16 @@ std::vector<UI::WorldText*> VisibleWorldTexts() {
   return out;
 }
 
-int DrawWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& cameraPosition,
-                   const glm::quat& cameraRotation, const glm::ivec2& viewport) {
+int PrepareWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& cameraPosition,
+                      const glm::quat& cameraRotation, const glm::ivec2& viewport) {
   State& s = S();
+  s.vertices.clear();
   Font* font = UiBatch::GetFont();
   if (!s.ready || !font || viewport.y <= 0) return 0;
   const std::vector<UI::WorldText*> texts = VisibleWorldTexts();
+  const SceneDraw::Frustum frustum(projection * view);
+  // glm's perspective: m[2][2] = -(f + n) / (f - n), m[3][2] = -2 f n / (f - n).
+  const float farPlane = std::abs(projection[2][2] + 1.f) > 1e-9f ? projection[3][2] / (projection[2][2] + 1.f) : 1e30f;
   int drawn = 0;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const uint64_t generation = font->atlas().generation();
@@ -86,22 +110,19 @@ int DrawWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm
     drawn = 0;
     for (UI::WorldText* t : texts) {
       const glm::vec3 p = t->transform()->position();
-      const glm::vec4 viewPos = view * glm::vec4(p, 1.f);
-      const float depth = -viewPos.z;
-      if (depth <= 1e-3f) continue;  // behind the camera
-      const float unit = t->worldHeight() / static_cast<float>(t->fontSize());  // world units per font pixel
-      const float pixelsPerWorld = projection[1][1] * static_cast<float>(viewport.y) * 0.5f / depth;
-      const float pixelScale = pixelsPerWorld * unit;
-      const int bucket = Font::BucketFor(static_cast<float>(t->fontSize()) * pixelScale);
-      // Far labels whose line would be under kMinLinePixels tall are unreadable clutter: skipped.
-      if (static_cast<float>(t->fontSize()) * pixelScale < kMinLinePixels) continue;
-      const TextLayout& layout = s.cache.Get(t, {bucket, t->fontSize(), t->supportRichText(), t->color(), t->text()},
+      const float depth = -(view * glm::vec4(p, 1.f)).z;
+      // Behind the camera, past its far plane, or too small to read: skipped before any layout.
+      const LabelScale scale = ScaleOf(depth, projection[1][1], farPlane, viewport.y, t->fontSize(), t->worldHeight());
+      if (!scale.shown) continue;
+      const float unit = t->worldHeight() / static_cast<float>(t->fontSize());
+      const TextLayout& layout = s.cache.Get(t, {scale.bucket, t->fontSize(), t->supportRichText(), t->color(), t->text()},
                                              font->atlas().generation(), [&] {
         LayoutOptions o;
         o.anchor = UI::TextAnchor::MiddleCenter;
-        o.pixelScale = static_cast<float>(bucket) / static_cast<float>(t->fontSize());
+        o.pixelScale = static_cast<float>(scale.bucket) / static_cast<float>(t->fontSize());
         return font->Layout(t->Runs(), o);
       });
+      if (!OnScreen(frustum, p, layout, unit)) continue;
       const glm::quat q = t->FacingRotation(cameraPosition, cameraRotation);
       const glm::vec3 right = q * glm::vec3(unit, 0.f, 0.f);
       const glm::vec3 up = q * glm::vec3(0.f, unit, 0.f);
@@ -113,9 +134,14 @@ int DrawWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm
     // The atlas was rebuilt part way: layouts made before that point into stale places.
   }
   s.cache.EndFrame();
-  UiBatch::UploadAtlas();
-  UiBatch::Draw(s.vertices, projection * view, true);
   return drawn;
+}
+
+void DrawPrepared(const glm::mat4& viewProjection) {
+  State& s = S();
+  if (!s.ready) return;
+  UiBatch::UploadAtlas();
+  UiBatch::Draw(s.vertices, viewProjection, true);
 }
 
 }  // namespace Engine::Render::TextDraw

@@ -11,6 +11,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "Engine/Render/Font.h"
+#include "Engine/Render/SceneDraw.h"
 #include "Engine/UI/Canvas.h"
 
 namespace Engine::UI {
@@ -24,21 +26,45 @@ bool Init(std::string& why);
 void Shutdown();
 /// Path of the font file in use ("" before Init).
 const std::string& FontPath();
-/// Draws every visible Engine::UI::WorldText as a camera-facing label (depth tested against the
-/// scene, not written). `viewport` is the framebuffer size in pixels. Returns the labels drawn.
-int DrawWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& cameraPosition,
-                   const glm::quat& cameraRotation, const glm::ivec2& viewport);
-/// Every WorldText DrawWorldTexts would draw (visible, with text), in hierarchy order.
+/// Lines of labels under this many screen pixels are unreadable clutter and not drawn.
+inline constexpr float kMinLinePixels = 7.f;
+
+/// How large a label's line is on screen, from where it stands (no layout needed).
+struct LabelScale {
+  /// In front of the camera, not past its far plane, and its line at least kMinLinePixels tall.
+  bool shown = false;
+  float linePixels = 0.f;  // screen pixels of one line of the label's base font size
+  int bucket = 0;          // the raster size it is laid out at (Font::BucketFor)
+};
+/// The scale of a label `depth` metres in front of the camera (along its view), for a projection
+/// whose [1][1] element is `projectionY`, a far plane at `farPlane` and a viewport `viewportHeight`
+/// pixels high; `fontSize` and `worldHeight` as WorldText's.
+LabelScale ScaleOf(float depth, float projectionY, float farPlane, int viewportHeight, int fontSize,
+                   float worldHeight);
+/// Whether a laid-out label at `position` (`unit` world units per layout unit, the block laid out
+/// about the position) has any part inside the frustum.
+bool OnScreen(const SceneDraw::Frustum& frustum, const glm::vec3& position, const TextLayout& layout, float unit);
+
+/// Collects every visible Engine::UI::WorldText as a camera-facing label: culled first by
+/// ScaleOf (before layout), then by OnScreen, laid out (cached), turned into glyph quads. No GL;
+/// `viewport` is the framebuffer size in pixels. Returns the labels to draw.
+int PrepareWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& cameraPosition,
+                      const glm::quat& cameraRotation, const glm::ivec2& viewport);
+/// Draws what PrepareWorldTexts collected (depth tested against the scene, not written).
+void DrawPrepared(const glm::mat4& viewProjection);
+/// Every WorldText PrepareWorldTexts looks at (visible, with text), in hierarchy order.
 std::vector<UI::WorldText*> VisibleWorldTexts();
 }  // namespace Engine::Render::TextDraw
 
 namespace Engine::Render::CanvasDraw {
 bool Init(std::string& why);
 void Shutdown();
-/// Draws every active canvas over the scene, lower sortingOrder first, each canvas's tree in
-/// hierarchy order (parents before children, siblings in order): images (colour, sprite, fill),
-/// texts, with CanvasGroup alpha applied. Returns the elements drawn.
-int DrawCanvases(const glm::ivec2& viewport);
+/// Collects every active canvas to draw over the scene, lower sortingOrder first, each canvas's
+/// tree in hierarchy order (parents before children, siblings in order): images (colour, sprite,
+/// fill), texts, with CanvasGroup alpha applied. No GL. Returns the elements to draw.
+int Prepare(const glm::ivec2& viewport);
+/// Draws what Prepare collected.
+void DrawPrepared();
 
 /// One element of the canvas pass.
 struct Item {
@@ -52,7 +78,7 @@ struct Item {
   /// A finger is down on the button this element belongs to.
   bool pressed = false;
 };
-/// The elements DrawCanvases draws, in drawing order (no GL needed): root canvases by
+/// The elements Prepare collects, in drawing order (no GL needed): root canvases by
 /// sortingOrder (ties in hierarchy order), each tree depth first, skipping inactive objects and
 /// disabled graphics.
 std::vector<Item> Collect();

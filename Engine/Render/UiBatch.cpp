@@ -33,7 +33,6 @@ void main() {
 const char* kFragment = R"(
 precision mediump float;
 uniform sampler2D uAtlas;
-uniform float uTexel;
 in vec2 vUv;
 in vec2 vHalf;
 in vec4 vColor;
@@ -48,15 +47,11 @@ float RoundBox(vec2 p, vec2 b, float r) {
 void main() {
   int mode = int(vParams.x + 0.5);
   if (mode >= 4) {
-    float a = texture(uAtlas, vUv).r;
+    // The atlas: coverage, and the outline baked one and two texels wide (GlyphAtlas).
+    vec3 t = texture(uAtlas, vUv).rgb;
+    float a = t.r;
     if (mode == 5) {
-      float w = vParams.y * uTexel;
-      float o = 0.0;
-      for (int i = 0; i < 8; ++i) {
-        float ang = float(i) * 0.785398;
-        o = max(o, texture(uAtlas, vUv + vec2(cos(ang), sin(ang)) * w).r);
-      }
-      o = max(o, texture(uAtlas, vUv + vec2(0.0, 0.5) * w).r);
+      float o = vParams.y > 1.5 ? t.b : t.g;
       float oa = min(1.0, o * 1.6) * (1.0 - a) * 0.9;
       float alpha = a + oa;
       if (alpha <= 0.0) discard;
@@ -107,8 +102,7 @@ void main() {
 struct State {
   int users = 0;
   GLuint program = 0, vao = 0, vbo = 0, atlas = 0;
-  GLint uMvp = -1, uAtlas = -1, uTexel = -1;
-  size_t capacity = 0;
+  GLint uMvp = -1, uAtlas = -1;
   std::unique_ptr<Font> font;
   std::string fontError;
 };
@@ -133,7 +127,6 @@ bool Acquire(std::string& why) {
   }
   s.uMvp = Gl::Uniform(s.program, "uMvp");
   s.uAtlas = Gl::Uniform(s.program, "uAtlas");
-  s.uTexel = Gl::Uniform(s.program, "uTexel");
   glGenVertexArrays(1, &s.vao);
   glGenBuffers(1, &s.vbo);
   glBindVertexArray(s.vao);
@@ -150,7 +143,6 @@ bool Acquire(std::string& why) {
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, params)));
   glBindVertexArray(0);
-  s.capacity = 0;
 
   s.font = std::make_unique<Font>();
   s.fontError.clear();
@@ -165,7 +157,8 @@ bool Acquire(std::string& why) {
   glGenTextures(1, &s.atlas);
   glBindTexture(GL_TEXTURE_2D, s.atlas);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  static_assert(GlyphAtlas::kChannels == 3, "the atlas texture is RGB");
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -184,7 +177,6 @@ void Release() {
   if (s.vao) glDeleteVertexArrays(1, &s.vao);
   if (s.atlas) glDeleteTextures(1, &s.atlas);
   s.program = s.vao = s.vbo = s.atlas = 0;
-  s.capacity = 0;
   s.font.reset();
 }
 
@@ -199,8 +191,8 @@ void UploadAtlas() {
   if (!a.TakeDirtyRows(y0, y1)) return;
   glBindTexture(GL_TEXTURE_2D, s.atlas);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, a.size(), y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
-                  a.pixels().data() + static_cast<size_t>(y0) * a.size());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, a.size(), y1 - y0, GL_RGB, GL_UNSIGNED_BYTE,
+                  a.texels().data() + static_cast<size_t>(y0) * a.size() * GlyphAtlas::kChannels);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -224,17 +216,13 @@ bool Draw(const std::vector<Vertex>& tris, const glm::mat4& mvp, bool depthTest)
   glUseProgram(s.program);
   glUniformMatrix4fv(s.uMvp, 1, GL_FALSE, &mvp[0][0]);
   glUniform1i(s.uAtlas, 0);
-  glUniform1f(s.uTexel, s.font ? 1.f / static_cast<float>(s.font->atlas().size()) : 1.f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, s.atlas);
   glBindVertexArray(s.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-  const size_t bytes = tris.size() * sizeof(Vertex);
-  if (bytes > s.capacity) {
-    s.capacity = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.capacity), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), tris.data());
+  // Fresh storage for every batch: the labels and the canvas share this buffer in one frame, and
+  // writing over storage a draw still reads would make the driver wait for that draw.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(Vertex)), tris.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tris.size()));
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);

@@ -1,7 +1,8 @@
 #pragma once
 // Engine::Render::UiBatch — the GL side shared by the label and canvas passes: one program that
 // draws procedural shapes (rectangle, rounded rectangle, disc, ring) and glyphs from the font's
-// atlas (plain or with a dark outline), one vertex buffer, the atlas texture, and the one Font.
+// atlas (plain or with a dark outline one or two texels wide, baked into the atlas), one vertex
+// buffer, the atlas texture, and the one Font.
 // Internal to Engine/Render (TextDraw.cpp, CanvasDraw.cpp); needs a current GL 3.3 context.
 #include <cstdint>
 #include <string>
@@ -22,7 +23,7 @@ struct Vertex {
   glm::vec2 uv;     // atlas uv (glyphs) or the point relative to the shape's centre (pixels, y up)
   glm::vec2 half;   // the shape's half size in pixels (shapes only)
   glm::vec4 color;  // straight alpha
-  glm::vec4 params; // mode, p1 (corner radius / ring width px / outline texels), p2 (ring inside alpha), shade
+  glm::vec4 params; // mode, p1 (corner radius / ring width px / outline texels: 1 or 2), p2 (ring inside alpha), shade
 };
 
 /// Makes the program, buffers and atlas texture, and opens the font (once for both passes;

@@ -15,16 +15,7 @@ glm::vec2& FallbackScreen() {
   return size;
 }
 
-/// Maps an element's layout space (canvas units) to screen pixels: screen = offset + scale * p.
-/// `rect` is the element's rectangle in that space.
-struct Frame {
-  glm::vec2 offset{0.f};
-  glm::vec2 scale{1.f};
-  glm::vec2 rectMin{0.f};
-  glm::vec2 rectMax{0.f};
-  glm::vec2 pivotPoint{0.f};
-  glm::vec2 Map(const glm::vec2& p) const { return offset + scale * p; }
-};
+using Frame = LayoutFrame;
 
 bool IsRootCanvas(const GameObject* g, const Canvas** out) {
   const Canvas* c = g->GetComponent<Canvas>();
@@ -35,25 +26,11 @@ bool IsRootCanvas(const GameObject* g, const Canvas** out) {
   return true;
 }
 
-Frame ScreenFrame() {
-  Frame f;
-  f.rectMax = Canvas::ScreenSize();
-  f.pivotPoint = f.rectMax * 0.5f;
-  return f;
-}
-
 Frame FrameOf(const GameObject* g) {
   const Canvas* canvas = nullptr;
-  if (IsRootCanvas(g, &canvas)) {
-    Frame f;
-    const float s = canvas->scaleFactor();
-    f.scale = glm::vec2(s);
-    f.rectMax = canvas->size();
-    f.pivotPoint = f.rectMax * 0.5f;
-    return f;
-  }
+  if (IsRootCanvas(g, &canvas)) return canvas->RootFrame();
   // The parent's frame: the nearest ancestor with a rectangle or a canvas, else the screen.
-  Frame parent = ScreenFrame();
+  Frame parent = Canvas::ScreenFrame();
   for (Transform* t = g->transform()->parent(); t; t = t->parent()) {
     const GameObject* pg = t->gameObject();
     if (pg->GetComponent<RectTransform>() || pg->GetComponent<Canvas>()) {
@@ -63,15 +40,35 @@ Frame FrameOf(const GameObject* g) {
   }
   const RectTransform* rt = g->GetComponent<RectTransform>();
   if (!rt) return parent;  // a plain object passes its parent's frame on
-  const glm::vec2 psize = parent.rectMax - parent.rectMin;
-  const glm::vec2 aMin = parent.rectMin + rt->anchorMin * psize;
-  const glm::vec2 aMax = parent.rectMin + rt->anchorMax * psize;
-  const glm::vec2 size = rt->SizeIn(psize);
-  const glm::vec2 ref = aMin + (aMax - aMin) * rt->pivot;
-  const glm::vec2 pivotPoint = ref + rt->anchoredPosition;
-  const glm::vec2 s = glm::vec2(g->transform()->localScale());
+  return Canvas::ChildFrame(parent, *rt, glm::vec2(g->transform()->localScale()));
+}
+
+}  // namespace
+
+LayoutFrame Canvas::ScreenFrame() {
   Frame f;
-  f.rectMin = pivotPoint - rt->pivot * size;
+  f.rectMax = ScreenSize();
+  f.pivotPoint = f.rectMax * 0.5f;
+  return f;
+}
+
+LayoutFrame Canvas::RootFrame() const {
+  Frame f;
+  f.scale = glm::vec2(scaleFactor());
+  f.rectMax = size();
+  f.pivotPoint = f.rectMax * 0.5f;
+  return f;
+}
+
+LayoutFrame Canvas::ChildFrame(const LayoutFrame& parent, const RectTransform& rt, const glm::vec2& s) {
+  const glm::vec2 psize = parent.rectMax - parent.rectMin;
+  const glm::vec2 aMin = parent.rectMin + rt.anchorMin * psize;
+  const glm::vec2 aMax = parent.rectMin + rt.anchorMax * psize;
+  const glm::vec2 size = rt.SizeIn(psize);
+  const glm::vec2 ref = aMin + (aMax - aMin) * rt.pivot;
+  const glm::vec2 pivotPoint = ref + rt.anchoredPosition;
+  Frame f;
+  f.rectMin = pivotPoint - rt.pivot * size;
   f.rectMax = f.rectMin + size;
   f.pivotPoint = pivotPoint;
   // Scaled about the pivot: screen(p) = parent(pivot + s * (p - pivot)).
@@ -79,8 +76,6 @@ Frame FrameOf(const GameObject* g) {
   f.offset = parent.offset + parent.scale * (pivotPoint * (glm::vec2(1.f) - s));
   return f;
 }
-
-}  // namespace
 
 void Canvas::SetReferenceResolution(const glm::vec2& r) {
   if (!(r.x > 0.f && r.y > 0.f)) {
@@ -130,9 +125,7 @@ Canvas* Canvas::Of(const GameObject* obj) {
 
 ScreenRect Canvas::ScreenRectOf(const RectTransform* rt) {
   if (!rt || !rt->gameObject()) return {};
-  const Frame f = FrameOf(rt->gameObject());
-  const glm::vec2 a = f.Map(f.rectMin), b = f.Map(f.rectMax);
-  return {glm::min(a, b), glm::max(a, b)};
+  return FrameOf(rt->gameObject()).screenRect();
 }
 
 bool Canvas::ScreenPointToLocalPoint(const RectTransform* rt, const glm::vec2& screen, glm::vec2& local) {

@@ -23,6 +23,22 @@ struct ScreenRect {
   bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
+/// How an element's layout space (canvas units) maps to screen pixels — screen = offset + scale * p
+/// — and the element's rectangle in that space. Frames nest: a child's comes from its parent's.
+struct LayoutFrame {
+  glm::vec2 offset{0.f};
+  glm::vec2 scale{1.f};
+  glm::vec2 rectMin{0.f};
+  glm::vec2 rectMax{0.f};
+  glm::vec2 pivotPoint{0.f};
+  glm::vec2 Map(const glm::vec2& p) const { return offset + scale * p; }
+  /// The rectangle on screen.
+  ScreenRect screenRect() const {
+    const glm::vec2 a = Map(rectMin), b = Map(rectMax);
+    return {glm::min(a, b), glm::max(a, b)};
+  }
+};
+
 class Canvas : public Component {
  public:
   /// Reference resolution of the scaler; non-positive sizes refused (error line, kept).
@@ -45,6 +61,14 @@ class Canvas : public Component {
   /// Screen size used when there is no main camera.
   static void SetScreenSize(const glm::vec2& pixels);
   static glm::vec2 ScreenSize();
+
+  /// The frame of this canvas as a root: its rectangle of size() scaled onto the screen.
+  LayoutFrame RootFrame() const;
+  /// The frame of `rt` inside its parent's frame, scaled by `localScale` about its pivot. Walking
+  /// a tree from its canvas down with this lays out each element once.
+  static LayoutFrame ChildFrame(const LayoutFrame& parent, const RectTransform& rt, const glm::vec2& localScale);
+  /// The whole screen as a frame (for elements under no canvas).
+  static LayoutFrame ScreenFrame();
 
   /// Screen rectangle of a RectTransform laid out under its canvas (walking up the RectTransform
   /// parents to the canvas object). Without a canvas above it, it is laid out against the screen.

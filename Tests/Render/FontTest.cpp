@@ -2,6 +2,7 @@
 // buckets, caching (a text laid out again rasterises nothing) and the rebuild of a full atlas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,14 +181,15 @@ TEST(GlyphAtlasTest, ShelvesNeverOverlapAndAClearFreesEverything) {
   glm::ivec2 at;
   EXPECT_FALSE(atlas.Allocate(129, 4, at));
 
-  // Dirty rows follow the blits.
+  // Dirty rows follow the blits, with the outline baked round them.
   int y0 = 0, y1 = 0;
   atlas.TakeDirtyRows(y0, y1);
   const uint8_t ink[6] = {9, 9, 9, 9, 9, 9};
   atlas.Blit(placed[3].at, 3, 2, ink, 3);
   ASSERT_TRUE(atlas.TakeDirtyRows(y0, y1));
-  EXPECT_EQ(y0, placed[3].at.y);
-  EXPECT_EQ(y1, placed[3].at.y + 2);
+  const int reach = GlyphAtlas::kOutlineWidths[1];
+  EXPECT_EQ(y0, std::max(placed[3].at.y - reach, 0));
+  EXPECT_EQ(y1, std::min(placed[3].at.y + 2 + reach, 128));
   EXPECT_EQ(atlas.At(placed[3].at.x + 2, placed[3].at.y + 1), 9);
   EXPECT_FALSE(atlas.TakeDirtyRows(y0, y1));
 
@@ -199,6 +201,34 @@ TEST(GlyphAtlasTest, ShelvesNeverOverlapAndAClearFreesEverything) {
   EXPECT_EQ(y0, 0);
   EXPECT_EQ(y1, 128);
   EXPECT_TRUE(atlas.Allocate(128, 128, at)) << "a cleared atlas is free again";
+}
+
+TEST(GlyphAtlasTest, OutlinesAreTheInkSpreadByTheirWidth) {
+  GlyphAtlas atlas(32);
+  const uint8_t ink = 255;
+  atlas.Blit({10, 10}, 1, 1, &ink, 1);
+  EXPECT_EQ(atlas.At(10, 10), 255);
+  struct Case {
+    glm::ivec2 at;
+    int width;
+    int value;
+  } cases[] = {
+      {{11, 10}, 1, 255}, {{9, 10}, 1, 255}, {{10, 11}, 1, 255}, {{12, 10}, 1, 0},  // one texel out
+      {{12, 10}, 2, 255}, {{8, 10}, 2, 255}, {{10, 12}, 2, 255}, {{13, 10}, 2, 0},  // two texels out
+      {{10, 9}, 2, 255},   // above the ink: it lies half a width below (the drop shadow)
+      {{10, 11}, 2, 0},    // under it no such half-width sample reaches up
+      {{20, 20}, 2, 0},                                                             // far away
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(atlas.OutlineAt(c.at.x, c.at.y, c.width), c.value) << c.at.x << "," << c.at.y << " width " << c.width;
+  // Between the sample points an outline takes the filtered ink (the diagonal at 0.7 texels).
+  EXPECT_GT(atlas.OutlineAt(11, 11, 1), 0);
+  EXPECT_LT(atlas.OutlineAt(11, 11, 1), 255);
+  // A glyph in the corner bakes what lies inside the atlas and nothing past its edge.
+  atlas.Blit({0, 0}, 1, 1, &ink, 1);
+  EXPECT_EQ(atlas.OutlineAt(1, 0, 1), 255);
+  atlas.Clear();
+  EXPECT_EQ(atlas.OutlineAt(11, 10, 1), 0) << "a clear empties the outlines too";
 }
 
 TEST_F(FontTest, AFullAtlasIsRebuiltAndLaysOutTheSame) {

@@ -1,11 +1,15 @@
 // The renderer's camera agrees with picking (a point on a screen ray projects back onto that
 // screen point), culling keeps what the camera sees, blob shadows sit under their shapes, and
-// ribbons and billboards face the camera.
+// ribbons and billboards face the camera; mesh instances collapse into instanced batches.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/SceneDraw.h"
 #include "Tests/Core/CoreFixture.h"
 
@@ -156,3 +160,136 @@ TEST(SceneDrawStreams, RibbonsFaceTheCameraAndLoopsClose) {
 }
 
 }  // namespace
+
+// Mesh renderers collapse into one instanced batch per face culling, program and mesh.
+class SceneDrawBatching : public CoreFixture {
+ protected:
+  using Shape = Engine::MeshRenderer::Shape;
+  // A renderer `z` metres along Z from a camera at the origin, drawn with `shader`.
+  Engine::MeshRenderer* Make(Shape shape, const char* shader, float z, glm::vec3 scale = glm::vec3(1.f)) {
+    auto* g = Engine::GameObject::Create("r" + std::to_string(made_++));
+    g->transform()->SetPosition({0.f, 0.f, z});
+    g->transform()->SetLocalScale(scale);
+    auto* r = g->AddComponent<Engine::MeshRenderer>();
+    r->shape = shape;
+    r->material()->SetShader(shader);
+    return r;
+  }
+  std::vector<SD::Instance> Instances() const {
+    std::vector<SD::Instance> out;
+    uint32_t i = 0;
+    for (const Engine::MeshRenderer* r : renderers_) {
+      const glm::mat4 m = r->ShapeMatrix();
+      const glm::vec3 c(m[3]);
+      out.push_back({SD::KeyOf(*r, m, 0, 1000 + static_cast<int>(i)), glm::dot(c, c), i});
+      ++i;
+    }
+    return out;
+  }
+  std::vector<Engine::MeshRenderer*> renderers_;
+  int made_ = 0;
+};
+
+TEST_F(SceneDrawBatching, RenderersCollapseIntoOneBatchPerShapeAndProgram) {
+  const Shape shapes[] = {Shape::Box, Shape::Sphere, Shape::Capsule, Shape::Cylinder, Shape::Cone};
+  const char* shaders[] = {"Lit", "Rainbow", ""};  // "" draws as Lit
+  // 5 shapes x 3 shader names, four of each at shuffled distances: 60 renderers, the unnamed
+  // ones joining the Lit ones, in 10 batches.
+  for (int k = 0; k < 4; ++k)
+    for (const char* shader : shaders)
+      for (Shape s : shapes) renderers_.push_back(Make(s, shader, static_cast<float>((k * 7 + made_ * 3) % 50) + 2.f));
+  // A mirrored box winds the other way and a plane is seen from both sides: their own batches.
+  renderers_.push_back(Make(Shape::Box, "Lit", 5.f, {-1.f, 1.f, 1.f}));
+  renderers_.push_back(Make(Shape::Plane, "Lit", 6.f));
+  renderers_.push_back(Make(Shape::Plane, "Lit", 3.f));
+
+  std::vector<SD::Instance> instances = Instances();
+  const std::vector<SD::Batch> batches = SD::MakeBatches(instances, false);
+  ASSERT_EQ(batches.size(), 12u);
+  uint32_t next = 0;
+  for (size_t b = 0; b < batches.size(); ++b) {
+    const SD::Batch& batch = batches[b];
+    EXPECT_EQ(batch.first, next) << "batches cover the instances in order";
+    next += batch.count;
+    for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+      EXPECT_EQ(instances[i].key, batch.key);
+      if (i > batch.first) EXPECT_LE(instances[i - 1].depth, instances[i].depth) << "nearest first in a batch";
+    }
+    if (b > 0) {
+      // Each state once: faces change at most twice, a program once per faces, a mesh once per program.
+      const SD::BatchKey& prev = batches[b - 1].key;
+      EXPECT_TRUE(prev.faces < batch.key.faces || (prev.faces == batch.key.faces && prev.program < batch.key.program) ||
+                  (prev.faces == batch.key.faces && prev.program == batch.key.program && prev.mesh < batch.key.mesh));
+    }
+  }
+  EXPECT_EQ(next, instances.size());
+  EXPECT_EQ(batches.front().key.faces, SD::Faces::Both) << "the planes";
+  EXPECT_EQ(batches.front().count, 2u);
+  EXPECT_EQ(batches.back().key.faces, SD::Faces::CounterClockwise) << "the mirrored box";
+  int lit = 0, rainbow = 0;
+  for (const SD::Batch& b : batches)
+    if (b.key.faces == SD::Faces::Clockwise) {
+      (b.key.program == static_cast<int>(SD::MeshProgram::Lit) ? lit : rainbow) += 1;
+      EXPECT_EQ(b.count, b.key.program == static_cast<int>(SD::MeshProgram::Lit) ? 8u : 4u)
+          << "the unnamed shader's renderers join the Lit ones";
+    }
+  EXPECT_EQ(lit, 5);
+  EXPECT_EQ(rainbow, 5);
+}
+
+TEST_F(SceneDrawBatching, DetailLevelsAndCallerMeshesAreMeshesOfTheirOwn) {
+  auto* sphere = Make(Shape::Sphere, "Lit", 10.f);
+  auto* mesh = Make(Shape::Mesh, "Lit", 10.f);
+  const glm::mat4 m = sphere->ShapeMatrix();
+  EXPECT_EQ(SD::KeyOf(*sphere, m, 0), SD::KeyOf(*sphere, m, 0));
+  EXPECT_NE(SD::KeyOf(*sphere, m, 0).mesh, SD::KeyOf(*sphere, m, 2).mesh);
+  EXPECT_EQ(SD::KeyOf(*mesh, m, 0, 1001).mesh, 1001);
+  EXPECT_EQ(SD::KeyOf(*mesh, m, 0, 1001).faces, SD::Faces::Both);
+  bool known = true;
+  EXPECT_EQ(SD::ProgramOf("Celestial", known), SD::MeshProgram::Celestial);
+  EXPECT_TRUE(known);
+  EXPECT_EQ(SD::ProgramOf("NoSuchShader", known), SD::MeshProgram::Lit);
+  EXPECT_FALSE(known);
+}
+
+TEST(SceneDrawSeeThrough, FarthestFirstWithNeighboursMerged) {
+  const SD::BatchKey a{SD::Faces::Clockwise, 0, 1}, b{SD::Faces::Clockwise, 0, 2}, c{SD::Faces::Both, 1, 1};
+  struct Case {
+    const char* label;
+    std::vector<SD::Instance> in;
+    std::vector<uint32_t> order;             // caller indices, in drawing order
+    std::vector<std::pair<int, int>> runs;  // (which key: 0 a, 1 b, 2 c; count)
+  } cases[] = {
+      {"one key merges whatever the distances", {{a, 4.f, 0}, {a, 9.f, 1}, {a, 1.f, 2}}, {1, 0, 2}, {{0, 3}}},
+      {"a nearer other key splits the runs",
+       {{a, 9.f, 0}, {b, 5.f, 1}, {a, 7.f, 2}, {a, 1.f, 3}},
+       {0, 2, 1, 3},
+       {{0, 2}, {1, 1}, {0, 1}}},
+      {"equal distances keep their order", {{c, 2.f, 0}, {a, 2.f, 1}, {c, 2.f, 2}}, {0, 1, 2}, {{2, 1}, {0, 1}, {2, 1}}},
+      {"nothing to draw", {}, {}, {}},
+  };
+  const SD::BatchKey keys[] = {a, b, c};
+  for (Case& t : cases) {
+    SCOPED_TRACE(t.label);
+    const std::vector<SD::Batch> batches = SD::MakeBatches(t.in, true);
+    std::vector<uint32_t> order;
+    for (const SD::Instance& i : t.in) order.push_back(i.index);
+    EXPECT_EQ(order, t.order);
+    ASSERT_EQ(batches.size(), t.runs.size());
+    uint32_t first = 0;
+    for (size_t i = 0; i < batches.size(); ++i) {
+      EXPECT_EQ(batches[i].key, keys[t.runs[i].first]) << "run " << i;
+      EXPECT_EQ(batches[i].count, static_cast<uint32_t>(t.runs[i].second)) << "run " << i;
+      EXPECT_EQ(batches[i].first, first) << "run " << i;
+      first += batches[i].count;
+    }
+  }
+}
+
+TEST(SceneDrawFaces, MirroringMatricesWindTheOtherWay) {
+  EXPECT_EQ(SD::FacesOf(false, glm::mat4(1.f)), SD::Faces::Clockwise);
+  EXPECT_EQ(SD::FacesOf(false, glm::scale(glm::mat4(1.f), glm::vec3(1.f, -2.f, 1.f))), SD::Faces::CounterClockwise);
+  EXPECT_EQ(SD::FacesOf(false, glm::scale(glm::mat4(1.f), glm::vec3(-1.f, -1.f, 1.f))), SD::Faces::Clockwise)
+      << "two mirrors turn it back";
+  EXPECT_EQ(SD::FacesOf(true, glm::scale(glm::mat4(1.f), glm::vec3(-1.f, 1.f, 1.f))), SD::Faces::Both);
+}

@@ -1,8 +1,10 @@
-// Procedural shapes fill the unit cube with outward, unit normals and outward winding; caller
-// meshes get face normals and lose only their broken triangles; the shape matrix's order.
+// Procedural shapes fill the unit cube with outward, unit normals and outward winding at every
+// level of detail, and coarser levels serve only shapes small on screen; caller meshes get face
+// normals and lose only their broken triangles; the shape matrix's order.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -22,11 +24,11 @@ struct ShapeCase {
 void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 
-class ShapeGeometry : public ::testing::TestWithParam<ShapeCase> {};
+class ShapeGeometry : public ::testing::TestWithParam<std::tuple<ShapeCase, int>> {};
 
 TEST_P(ShapeGeometry, FillsTheUnitCubeWithOutwardUnitNormals) {
-  const ShapeCase& c = GetParam();
-  const Engine::MeshData m = Engine::Render::Shapes::Build(c.shape);
+  const ShapeCase& c = std::get<0>(GetParam());
+  const Engine::MeshData m = Engine::Render::Shapes::Build(c.shape, std::get<1>(GetParam()));
   ASSERT_FALSE(m.indices.empty());
   ASSERT_EQ(m.indices.size() % 3, 0u);
   ASSERT_EQ(m.normals.size(), m.positions.size());
@@ -58,13 +60,53 @@ TEST_P(ShapeGeometry, FillsTheUnitCubeWithOutwardUnitNormals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeGeometry,
-                         ::testing::Values(ShapeCase{"Box", Shape::Box, {0.5f, 0.5f, 0.5f}},
-                                           ShapeCase{"Sphere", Shape::Sphere, {0.5f, 0.5f, 0.5f}},
-                                           ShapeCase{"Capsule", Shape::Capsule, {0.5f, 0.5f, 0.5f}},
-                                           ShapeCase{"Cylinder", Shape::Cylinder, {0.5f, 0.5f, 0.5f}},
-                                           ShapeCase{"Cone", Shape::Cone, {0.5f, 0.5f, 0.5f}},
-                                           ShapeCase{"Plane", Shape::Plane, {0.5f, 0.f, 0.5f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::Values(ShapeCase{"Box", Shape::Box, {0.5f, 0.5f, 0.5f}},
+                                                              ShapeCase{"Sphere", Shape::Sphere, {0.5f, 0.5f, 0.5f}},
+                                                              ShapeCase{"Capsule", Shape::Capsule, {0.5f, 0.5f, 0.5f}},
+                                                              ShapeCase{"Cylinder", Shape::Cylinder, {0.5f, 0.5f, 0.5f}},
+                                                              ShapeCase{"Cone", Shape::Cone, {0.5f, 0.5f, 0.5f}},
+                                                              ShapeCase{"Plane", Shape::Plane, {0.5f, 0.f, 0.5f}}),
+                                            ::testing::Range(0, Engine::Render::Shapes::kDetailLevels)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_Detail" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+TEST(ShapeDetail, CoarserLevelsOnlyForRoundShapesSmallOnScreen) {
+  namespace Sh = Engine::Render::Shapes;
+  struct Case {
+    const char* label;
+    Shape shape;
+    float pixelRadius;
+    int detail;
+  } cases[] = {
+      {"a large sphere is whole", Shape::Sphere, 300.f, 0},
+      {"just over the first cut is whole", Shape::Sphere, 26.5f, 0},
+      {"a mid-sized capsule", Shape::Capsule, 20.f, 1},
+      {"a small cylinder", Shape::Cylinder, 10.f, 2},
+      {"a speck of a cone", Shape::Cone, 2.f, 3},
+      {"nothing on screen is the coarsest", Shape::Sphere, 0.f, 3},
+      {"boxes have one level", Shape::Box, 2.f, 0},
+      {"planes have one level", Shape::Plane, 2.f, 0},
+      {"caller meshes have one level", Shape::Mesh, 2.f, 0},
+      {"NaN is whole", Shape::Sphere, std::nanf(""), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Sh::DetailFor(c.shape, c.pixelRadius), c.detail) << c.label;
+
+  for (Shape s : {Shape::Sphere, Shape::Capsule, Shape::Cylinder, Shape::Cone}) {
+    // Finer on screen never gets coarser triangles, and each level has fewer than the one before.
+    int last = Sh::kDetailLevels;
+    for (float r = 0.5f; r < 200.f; r *= 1.25f) {
+      const int d = Sh::DetailFor(s, r);
+      EXPECT_LE(d, last) << r << " px";
+      last = d;
+    }
+    for (int d = 1; d < Sh::kDetailLevels; ++d)
+      EXPECT_LT(Sh::Build(s, d).indices.size(), Sh::Build(s, d - 1).indices.size()) << "level " << d;
+  }
+  EXPECT_EQ(Sh::Build(Shape::Sphere, 99).indices.size(), Sh::Build(Shape::Sphere).indices.size())
+      << "an unknown level is the whole shape";
+}
 
 TEST(ShapeProfiles, CapsuleEndsAreRoundAndItsMiddleStraight) {
   // Size (1, 2, 1) must give the usual capsule: radius 0.5, ends that are half-spheres.

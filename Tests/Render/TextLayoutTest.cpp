@@ -1,7 +1,9 @@
 // Text layout: UTF-8 decoding of good and malformed bytes, rich-text runs reaching the right
 // glyphs, line breaks and heights, alignment in a box, wrapping, and the labels the world-text
-// pass picks up.
+// pass picks up and culls.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "Engine/Render/TextDraw.h"
 #include "Engine/UI/WorldText.h"
@@ -191,4 +193,56 @@ TEST_F(TextWorldLabelsTest, OnlyVisibleLabelsWithTextAreDrawn) {
   std::vector<std::string> names;
   for (auto* t : TextDraw::VisibleWorldTexts()) names.push_back(t->gameObject()->name());
   EXPECT_EQ(names, (std::vector<std::string>{"shown", "also shown"}));
+}
+
+TEST(TextLabelCulling, TooSmallBehindOrPastTheFarPlaneIsSkippedBeforeLayout) {
+  // A 60 degree camera on a 720 px screen: projection[1][1] = 1 / tan(30) = 1.732.
+  const float py = 1.f / std::tan(glm::radians(30.f));
+  struct Case {
+    const char* label;
+    float depth;
+    int fontSize;
+    float worldHeight;
+    bool shown;
+    int bucket;
+  } cases[] = {
+      // line pixels = worldHeight * py * 360 / depth
+      {"near and large", 5.f, 32, 0.5f, true, 64},          // 62.4 px
+      {"middle distance", 20.f, 32, 0.5f, true, 16},        // 15.6 px
+      {"just readable", 44.f, 32, 0.5f, true, 12},          // 7.09 px
+      {"too small to read", 46.f, 32, 0.5f, false, 12},     // 6.78 px
+      {"a taller label reads farther", 46.f, 32, 1.f, true, 16},
+      {"the font size alone does not matter", 20.f, 8, 0.5f, true, 16},
+      {"behind the camera", -5.f, 32, 0.5f, false, 0},
+      {"on the camera", 0.f, 32, 0.5f, false, 0},
+      {"past the far plane", 120.f, 32, 100.f, false, 0},
+  };
+  for (const Case& c : cases) {
+    const TextDraw::LabelScale s = TextDraw::ScaleOf(c.depth, py, 100.f, 720, c.fontSize, c.worldHeight);
+    EXPECT_EQ(s.shown, c.shown) << c.label << " (" << s.linePixels << " px)";
+    if (c.shown) EXPECT_EQ(s.bucket, c.bucket) << c.label;
+  }
+  EXPECT_FALSE(TextDraw::ScaleOf(5.f, py, 100.f, 0, 32, 0.5f).shown) << "no viewport";
+}
+
+TEST(TextLabelCulling, LabelsOffScreenAreSkippedUnlessTheirTextReachesIn) {
+  namespace SD = Engine::Render::SceneDraw;
+  // A camera at the origin looking along +Z, 90 degrees wide: at 10 m the view is +-10 m across.
+  const SD::Frustum frustum(SD::ProjectionMatrix(90.f, 1.f, 0.3f, 100.f) * SD::ViewMatrix({0, 0, 0}, glm::quat(1, 0, 0, 0)));
+  Engine::Render::TextLayout wide;  // 200 x 20 layout units centred on the label's position
+  wide.blockMin = {-100.f, -10.f};
+  wide.blockSize = {200.f, 20.f};
+  const float unit = 0.02f;  // 4 m wide
+  struct Case {
+    const char* label;
+    glm::vec3 at;
+    bool shown;
+  } cases[] = {
+      {"straight ahead", {0.f, 0.f, 10.f}, true},
+      {"behind", {0.f, 0.f, -10.f}, false},
+      {"well off to the side", {20.f, 0.f, 10.f}, false},
+      {"centre off screen, text reaching in", {11.5f, 0.f, 10.f}, true},
+      {"above", {0.f, 14.f, 10.f}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextDraw::OnScreen(frustum, c.at, wide, unit), c.shown) << c.label;
 }
