@@ -1,11 +1,13 @@
 // The canvas pass without GL: filled-image geometry, sprite looks by name, CanvasGroup alpha
 // (with ignoreParentGroups), the drawing order over canvases and within a tree, element
-// rectangles and scales, and the pressed look of a button under a finger.
+// rectangles and scales (laid out again when a rectangle changes), the text layouts kept until
+// their inputs change, and the pressed look of a button under a finger.
 #include <gtest/gtest.h>
 
 #include "Engine/Input/Touch.h"
 #include "Engine/Render/Sprites.h"
 #include "Engine/Render/TextDraw.h"
+#include "Engine/Render/UiBatch.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/CanvasGroup.h"
@@ -232,6 +234,82 @@ TEST_F(CanvasDrawTest, RectanglesAndScalesFollowTheLayout) {
   EXPECT_NEAR(ItemOf(items, "scaled")->pixelsPerUnit, 2.f * s, 1e-5f);
   EXPECT_NEAR(ItemOf(items, "panel")->rect.size().x, 600.f * s, 1e-3f);
   EXPECT_NEAR(ItemOf(items, "panel")->rect.center().x, 640.f + 300.f * s, 1e-3f);
+}
+
+TEST_F(CanvasDrawTest, ATreeIsLaidOutAgainWhenARectChanges) {
+  auto* canvas = MakeCanvas("Canvas", 0);
+  auto* panel = MakeImage("panel", canvas->transform(), {100.f, 50.f}, {400.f, 200.f});
+  auto* child = MakeImage("child", panel->transform(), {0.f, 0.f}, {50.f, 50.f});
+  auto* childRt = child->gameObject()->GetComponent<Engine::UI::RectTransform>();
+  childRt->anchorMin = {1.f, 1.f};  // the top right corner of the panel
+  childRt->anchorMax = {1.f, 1.f};
+  const Engine::UI::ScreenRect before = ItemOf(CanvasDraw::Collect(), "child")->rect;
+
+  // The parent moves and grows, the child is scaled: every rectangle follows at the next collection.
+  auto* panelRt = panel->gameObject()->GetComponent<Engine::UI::RectTransform>();
+  panelRt->anchoredPosition = {-200.f, 0.f};
+  panelRt->sizeDelta = {600.f, 300.f};
+  child->transform()->SetLocalScale({2.f, 2.f, 1.f});
+  const auto items = CanvasDraw::Collect();
+  for (const char* name : {"panel", "child"}) {
+    const CanvasDraw::Item* item = ItemOf(items, name);
+    ASSERT_NE(item, nullptr) << name;
+    const auto want = Engine::UI::Canvas::ScreenRectOf(item->graphic->gameObject()->GetComponent<Engine::UI::RectTransform>());
+    EXPECT_NEAR(glm::distance(item->rect.min, want.min), 0.f, 1e-3f) << name;
+    EXPECT_NEAR(glm::distance(item->rect.max, want.max), 0.f, 1e-3f) << name;
+  }
+  EXPECT_NE(ItemOf(items, "child")->rect.min, before.min);
+  EXPECT_NEAR(ItemOf(items, "child")->rect.size().x, 2.f * before.size().x, 1e-3f);
+  // A screen of another size lays the tree out again too.
+  Engine::UI::Canvas::SetScreenSize({640.f, 360.f});
+  EXPECT_NEAR(ItemOf(CanvasDraw::Collect(), "panel")->rect.size().x, 0.5f * ItemOf(items, "panel")->rect.size().x, 1e-3f);
+}
+
+TEST(CanvasTextLayoutCache, ALayoutIsMadeAgainOnlyWhenItsInputsOrTheAtlasChange) {
+  struct Inputs {
+    glm::vec2 box{0.f};
+    std::string text;
+    bool operator==(const Inputs&) const = default;
+  };
+  UiBatch::LayoutCache<Inputs> cache;
+  int made = 0;
+  auto make = [&] {
+    ++made;
+    return TextLayout{};
+  };
+  const int a = 0, b = 0;  // two elements
+  struct Step {
+    const char* label;
+    const void* owner;
+    Inputs inputs;
+    uint64_t generation;
+    int madeAfter;
+  } steps[] = {
+      {"first use", &a, {{100, 40}, "钱"}, 1, 1},
+      {"the same again", &a, {{100, 40}, "钱"}, 1, 1},
+      {"another element", &b, {{100, 40}, "钱"}, 1, 2},
+      {"its rect grows", &a, {{120, 40}, "钱"}, 1, 3},
+      {"its text changes", &a, {{120, 40}, "钱不够"}, 1, 4},
+      {"the atlas was rebuilt", &a, {{120, 40}, "钱不够"}, 2, 5},
+      {"the other one, against the new atlas", &b, {{100, 40}, "钱"}, 2, 6},
+      {"settled", &b, {{100, 40}, "钱"}, 2, 6},
+  };
+  for (const Step& st : steps) {
+    cache.Get(st.owner, st.inputs, st.generation, [&] {
+      TextLayout l = make();
+      l.atlasGeneration = st.generation;
+      return l;
+    });
+    EXPECT_EQ(made, st.madeAfter) << st.label;
+  }
+  EXPECT_EQ(cache.size(), 2u);
+  // An element not drawn for long is forgotten; one drawn every frame stays.
+  for (uint64_t f = 0; f <= UiBatch::LayoutCache<Inputs>::kForgetAfterFrames + 1; ++f) {
+    cache.Get(&a, {{120, 40}, "钱不够"}, 2, make);
+    cache.EndFrame();
+  }
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(made, 6) << "the kept layout was never made again";
 }
 
 TEST_F(CanvasDrawTest, AButtonUnderAFingerLooksPressed) {
