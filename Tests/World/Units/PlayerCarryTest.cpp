@@ -1,7 +1,8 @@
-// The player's side of the world calls: the held brainrot, the carry's end by slap, and the base
-// and shop teleports.
+// The player's side of the world calls: the held brainrot, the carry's end by slap or on a slot
+// unlocked meanwhile, and the base and shop teleports.
 #include <gtest/gtest.h>
 
+#include "Engine/Core/Log.h"
 #include "Tests/World/Units/UnitsFixture.h"
 
 class PlayerCarryTest : public UnitsFixture {
@@ -96,6 +97,40 @@ TEST_F(PlayerCarryTest, BaseTeleportWithoutAdsCompletesTheCarry) {
   EXPECT_EQ(player->dataBrainrotInHand, carried);
   EXPECT_EQ(inventory->dataItemsInventoryOwned._list.size(), 1u);
   EXPECT_EQ(boss->currentState, MOX_Boss::State::Idle);
+}
+
+// A slot unlocked during the carry (its rewarded advertisement ends while the player runs) takes
+// the carried brainrot: the carry completes there, so a later death has no carry to undo and the
+// room's unit keeps the new brainrot it was given.
+TEST_F(PlayerCarryTest, SlotUnlockedDuringTheCarryCompletesItOnTheSlot) {
+  MOX_Boss* boss = nullptr;
+  MOX_Brainrot* u = StartCarry(&boss);
+  auto carried = player->dataBrainrotInHand;
+  auto* slotGo = Child("Slot", root->transform());
+  auto* slot = slotGo->AddComponent<MOX_BasePutBrainrot>();
+  slot->posSpawnBrainrot = Child("Spawn", slotGo->transform())->transform();
+  Frames(1);
+  const int errorsBefore = Engine::Log::ErrorCount();
+
+  slot->ShowAdAndUnlock();  // no ad manager: unlocks at once
+  ASSERT_TRUE(slot->isUnlock);
+  ASSERT_NE(slot->brainrot, nullptr);
+  EXPECT_EQ(slot->brainrot->brainrotData, carried);
+  EXPECT_FALSE(player->isGet);
+  EXPECT_EQ(player->brainrotGetCur, nullptr);
+  EXPECT_FALSE(player->IsHaveBrainrotHand());
+  EXPECT_TRUE(inventory->dataItemsInventoryOwned._list.empty());
+  EXPECT_EQ(boss->currentState, MOX_Boss::State::Idle);
+  ASSERT_NE(u->brainrotData, nullptr);
+  EXPECT_NE(u->brainrotData, carried);  // the room drew a new brainrot for its unit
+  const auto fresh = u->brainrotData;
+
+  player->Die();  // caught afterwards: nothing to put back
+  Frames(3);
+  EXPECT_EQ(u->brainrotData, fresh);
+  EXPECT_NE(u->modelBrainrot, nullptr);
+  EXPECT_EQ(slot->brainrot->brainrotData, carried);
+  EXPECT_EQ(Engine::Log::ErrorCount(), errorsBefore);
 }
 
 TEST_F(PlayerCarryTest, ShopAndPointTeleportsMoveTheBodyAndTurnIt) {

@@ -62,6 +62,11 @@ void MOX_BasePutBrainrot::ActionSetBrainrot(const BrainrotPtr& dataIn, bool isFi
   }
   MOX_InventoryItemController* inventory = isFirstInit ? nullptr : MOX_InventoryItemController::Instance();
   MOX_PlayerProcessing* player = isFirstInit ? nullptr : Player();
+  // A brainrot still carried from a head room (a slot unlocked during the carry) is owned once it
+  // stands here: the carry completes first, as at the safe line (the room puts a new brainrot on
+  // its unit, the record goes into the inventory, held), and the held record goes on the slot.
+  // Left running, a later death or drop would hand the room's unit the emptied hand.
+  if (player && player->isGet && player->dataBrainrotInHand == data) player->GetComplete();
 
   if (!HasUnit()) {
     MOX_Brainrot* unit = MOX_PoolManager::Ins ? MOX_PoolManager::Ins->GetBrainrot() : nullptr;
