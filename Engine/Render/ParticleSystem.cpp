@@ -28,6 +28,7 @@ float ParticleSystem::Next() {
 
 void ParticleSystem::Play() {
   playing_ = true;
+  played_ = true;
   playedFor_ = 0;
   emitDebt_ = 0;
   Emit(burstCount);
@@ -74,6 +75,10 @@ void ParticleSystem::Update() {
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                   [](const Particle& p) { return p.age >= p.lifetime; }),
                    particles_.end());
+  if (deactivateWhenDone && played_ && !playing_ && particles_.empty()) {
+    played_ = false;
+    gameObject()->SetActive(false);
+  }
 }
 
 float ParticleSystem::SizeOf(const Particle& p) {

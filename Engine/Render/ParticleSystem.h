@@ -40,6 +40,9 @@ class ParticleSystem : public Component {
   glm::vec4 colorB{1.f, 1.f, 1.f, 1.f};
   int maxParticles = 400;
   bool playOnEnable = false;
+  /// After a Play(), the object switches itself off once the emitter has stopped and its last
+  /// particle has died, so a pooled one-shot effect is free again for the next taker.
+  bool deactivateWhenDone = false;
 
   /// Emits a burst and starts the rate emitter.
   void Play();
@@ -74,6 +77,7 @@ class ParticleSystem : public Component {
   float Next();  // uniform [0, 1)
   std::vector<Particle> particles_;
   bool playing_ = false;
+  bool played_ = false;  // played since it last switched itself off
   float playedFor_ = 0;
   float emitDebt_ = 0;
   uint32_t rng_ = 0x9E3779B9u;

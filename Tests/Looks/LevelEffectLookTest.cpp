@@ -1,6 +1,7 @@
 // Level dressing and effects: pads lie flat on the floor of their zone, solids fill their box,
 // scaled pieces follow their scale, zones differ by colour, nothing adds a collider, and effect
-// objects burst (or keep sparkling) when the game shows them.
+// objects burst (or keep sparkling) when the game shows them, and pooled bursts are free again
+// once finished.
 #include <gtest/gtest.h>
 #include <fmt/format.h>
 
@@ -11,6 +12,7 @@
 #include "Engine/Physics/Collider.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/ParticleSystem.h"
+#include "GamePlay/MOX_PoolManager.h"
 #include "Scenes/Looks/BrainrotLook.h"
 #include "Scenes/Looks/EffectLook.h"
 #include "Scenes/Looks/FigureLook.h"
@@ -173,6 +175,25 @@ TEST_F(EffectLookTest, EffectsPlayWhenShownBurstsEndSparklesLast) {
     Frames(1);
     EXPECT_FALSE(ps->particles().empty()) << name << " again";
   }
+}
+
+// Every coin collection and level-up takes its effect from the pool: a finished one must be free
+// again, or the pool makes a new object for each of them as long as the game runs.
+TEST_F(EffectLookTest, PooledOneShotsAreTakenAgainOnceFinished) {
+  auto* pool = GameObject::Create("Pool")->AddComponent<MOX_PoolManager>();
+  pool->effectCollect = Looks::EffectPrefab("EffectCollect", Looks::Effect::Collect);
+  pool->effectLevelUp = Looks::EffectPrefab("EffectLevelUp", Looks::Effect::LevelUp);
+  for (int i = 0; i < 20; ++i) {
+    if (GameObject* fx = pool->GetEffectCollect()) fx->SetActive(true);
+    pool->SpawnEffLevelUp({0.f, 1.f, 0.f});
+    Frames(90);  // 1.5 s: both bursts are over
+  }
+  EXPECT_EQ(pool->listEffectCollect.size(), 1u);
+  EXPECT_EQ(pool->ListEffectLevelUp.size(), 1u);
+  // Two at once still need two.
+  pool->GetEffectCollect()->SetActive(true);
+  pool->GetEffectCollect()->SetActive(true);
+  EXPECT_EQ(pool->listEffectCollect.size(), 2u);
 }
 
 TEST_F(EffectLookTest, VariantSparklesTakeTheirVariantsColours) {

@@ -1,5 +1,5 @@
 // Particle bursts: the burst count, the cap, emission by rate, removal at the end of life, size
-// and fade over age, and no draw from the game's random source.
+// and fade over age, one-shots switching their object off, and no draw from the game's random source.
 #include <gtest/gtest.h>
 
 #include "Engine/Core/Random.h"
@@ -104,6 +104,31 @@ TEST_F(ParticleSystemTest, NeverDrawsFromTheGameRandomSource) {
   ps->Emit(10);
   Frames(40);
   EXPECT_EQ(Engine::Random::Next(), expected) << "the game's next draw is unchanged";
+}
+
+TEST_F(ParticleSystemTest, OneShotSwitchesItsObjectOffOnlyAfterItsLastParticle) {
+  struct Case {
+    const char* what;
+    bool deactivateWhenDone;
+    float rate, duration;
+    bool activeAfter;
+  } cases[] = {{"burst, switching off", true, 0.f, 0.f, false},
+               {"rate emitter with a duration, switching off", true, 20.f, 0.5f, false},
+               {"burst, left on", false, 0.f, 0.f, true},
+               {"rate emitter without end, switching off", true, 20.f, 0.f, true}};
+  for (const Case& c : cases) {
+    auto* ps = Make();
+    ps->deactivateWhenDone = c.deactivateWhenDone;
+    ps->rate = c.rate;
+    ps->duration = c.duration;
+    ps->lifetimeMin = ps->lifetimeMax = 0.5f;
+    Frames(1);  // not played yet: it stays on
+    ps->Play();
+    Frames(20);  // 0.33 s: particles still alive
+    EXPECT_TRUE(ps->gameObject()->activeSelf()) << c.what;
+    Frames(60);  // past the duration and the last particle's life
+    EXPECT_EQ(ps->gameObject()->activeSelf(), c.activeAfter) << c.what;
+  }
 }
 
 TEST_F(ParticleSystemTest, EnabledListTracksLiveEmitters) {

@@ -59,6 +59,7 @@ Engine::ParticleSystem* AddEffect(Engine::GameObject* g, Effect effect, int inde
       ps->gravity = 12.f;
       ps->colorA = Rgb(255, 200, 30);
       ps->colorB = Rgb(255, 240, 140);
+      ps->deactivateWhenDone = true;  // a one-shot taken from the pool
       break;
     case Effect::LevelUp:
       ps->burstCount = 36;
@@ -69,6 +70,7 @@ Engine::ParticleSystem* AddEffect(Engine::GameObject* g, Effect effect, int inde
       ps->gravity = -1.f;
       ps->colorA = Rgb(90, 255, 120);
       ps->colorB = Rgb(255, 250, 120);
+      ps->deactivateWhenDone = true;  // a one-shot taken from the pool
       break;
     case Effect::Slap:
       ps->burstCount = 14;
@@ -79,6 +81,7 @@ Engine::ParticleSystem* AddEffect(Engine::GameObject* g, Effect effect, int inde
       ps->gravity = 0.f;
       ps->colorA = Rgb(255, 255, 255);
       ps->colorB = Rgb(255, 230, 150);
+      ps->deactivateWhenDone = true;  // a one-shot taken from the pool
       break;
     case Effect::Death:
       ps->burstCount = 40;
