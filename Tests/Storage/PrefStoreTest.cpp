@@ -1,5 +1,6 @@
 // Tests of the preference store: typed values through a real file, defaults, deletes, the
-// single-transaction flush, damaged files and rows, auto-save, and survival of a killed process.
+// single-transaction flush, damaged files and rows, auto-save, survival of a process killed after
+// or during a flush, and a disk that fills up.
 #include "Engine/Storage/PrefStore.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <map>
 
 #include "Engine/Core/Log.h"
+#include "SimulatedDisk.h"
 
 namespace {
 
@@ -473,6 +475,181 @@ TEST_F(PrefStoreTest, CommittedChangesSurviveAKilledProcess) {
   EXPECT_EQ(store.GetInt("flushed"), 42);
   EXPECT_EQ(store.GetString("pumped"), "yes");
   EXPECT_FALSE(store.HasKey("unsaved"));
+}
+
+// The whole integrity check of a store file ("ok" when sound), through its own connection.
+std::string IntegrityCheck(const fs::path& file) {
+  sqlite3* db = nullptr;
+  std::string result = "cannot open";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
+  return result;
+}
+
+// A process killed in the middle of a flush: whatever write it dies in (the first page of the
+// log, one in the middle, the commit frame, the copy back into the database), the file passes the
+// full integrity check and holds either all of the flush or none of it, beside everything flushed
+// before.
+TEST_F(PrefStoreTest, KilledDuringAFlushLeavesASoundFileWithAllOrNothing) {
+  constexpr int kBefore = 50, kBatch = 300;
+  const std::string big(14000, 'v');  // four pages each: the flush sets off a checkpoint
+  auto fillBefore = [&](PrefStore& store) {
+    for (int i = 0; i < kBefore; ++i) store.SetInt(fmt::format("before{}", i), i);
+    store.SetString("round", "old");
+    for (int i = 0; i < kBatch; ++i) store.SetString(fmt::format("batch{}", i), "old");
+  };
+  auto fillBatch = [&](PrefStore& store) {
+    store.SetString("round", "new");
+    for (int i = 0; i < kBatch; ++i) store.SetString(fmt::format("batch{}", i), big + std::to_string(i));
+  };
+  // A dry run numbers the writes of that flush: the log's, up to the commit frame, then the
+  // checkpoint's into the database.
+  int commitWrite = 0, allWrites = 0;
+  {
+    const fs::path dry = dir_ / "dry";
+    SimulatedDisk disk(dry, uint64_t{1} << 40);
+    PrefStore store;
+    ASSERT_TRUE(store.Open(dry));
+    fillBefore(store);
+    ASSERT_TRUE(store.Save());
+    const int start = disk.Writes();
+    fillBatch(store);
+    ASSERT_TRUE(store.Save());
+    commitWrite = disk.LastLogWrite() - start;
+    allWrites = disk.Writes() - start;
+  }
+  ASSERT_GT(commitWrite, 100);
+  ASSERT_GT(allWrites, commitWrite + 10) << "no checkpoint followed the flush";
+  const int points[] = {1, commitWrite / 2, commitWrite, commitWrite + 1, (commitWrite + allWrites) / 2, allWrites};
+  for (int point : points) {
+    SCOPED_TRACE(fmt::format("killed in write {} of {} (commit frame: {})", point, allWrites, commitWrite));
+    const fs::path dir = dir_ / fmt::format("kill-{}", point);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SimulatedDisk disk(dir, uint64_t{1} << 40);
+      PrefStore store;
+      if (!store.Open(dir)) _exit(3);
+      fillBefore(store);
+      if (!store.Save()) _exit(5);
+      fillBatch(store);
+      disk.KillAtWrite(point);
+      store.Save();
+      _exit(4);  // not reached: killed inside Save
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    EXPECT_EQ(IntegrityCheck(dir / "prefs.sqlite"), "ok");
+    PrefStore store;
+    ASSERT_TRUE(store.Open(dir));
+    for (int i = 0; i < kBefore; ++i) ASSERT_EQ(store.GetInt(fmt::format("before{}", i), -1), i);
+    // Up to a half-written commit frame the flush did not happen; after it, all of it did.
+    const std::string want = point <= commitWrite ? "old" : "new";
+    EXPECT_EQ(store.GetString("round"), want);
+    int asWanted = 0;
+    for (int i = 0; i < kBatch; ++i)
+      asWanted += store.GetString(fmt::format("batch{}", i)) == (want == "new" ? big + std::to_string(i) : want);
+    EXPECT_EQ(asWanted, kBatch) << "the flush is all there or not at all";
+    EXPECT_EQ(IntegrityCheck(dir / "prefs.sqlite"), "ok") << "after the restart";
+  }
+}
+
+// The disk fills during play: the save that meets it frees the reserve and goes through, the game
+// hears of it once, and saves go on without losing a change while the freed room lasts. When the
+// disk is full again the store says so (Full), keeps the changes pending and reports them lost at
+// close; everything saved before is on the disk.
+TEST_F(PrefStoreTest, AFullDiskUsesTheReserveThenStopsLosingNothingSaved) {
+  expectErrors_ = true;
+  std::map<std::string, std::string> saved;  // what each successful save put on the disk
+  std::vector<PrefStore::Space> told;
+  {
+    SimulatedDisk disk(dir_, uint64_t{1} << 40);
+    PrefStore store;
+    ASSERT_TRUE(store.Open(dir_));
+    store.SpaceChanged().Add([&](PrefStore::Space s) { told.push_back(s); });
+    const fs::path reserve = fs::path(File()) += ".reserve";
+    ASSERT_TRUE(store.HasReserve());
+    EXPECT_EQ(fs::file_size(reserve), PrefStore::kReserveBytes);
+    EXPECT_TRUE(errors_.empty());
+    store.SetString("money", "100");
+    ASSERT_TRUE(store.Save());
+    saved["money"] = "100";
+
+    disk.LeaveFree(0);
+    store.SetString("money", "200");
+    store.SetString("first-after-full", std::string(5000, 'a'));
+    EXPECT_TRUE(store.Save()) << "the reserve makes room for the save that met the full disk";
+    saved["money"] = "200";
+    saved["first-after-full"] = std::string(5000, 'a');
+    EXPECT_GT(disk.Refused(), 0);
+    EXPECT_FALSE(store.HasReserve());
+    EXPECT_FALSE(fs::exists(reserve));
+    EXPECT_EQ(store.space(), PrefStore::Space::ReserveUsed);
+    EXPECT_EQ(told, std::vector<PrefStore::Space>{PrefStore::Space::ReserveUsed});
+    EXPECT_TRUE(ErrorMentions("the disk is full", "reserve"));
+
+    // Saves go on in the freed room, each one whole, until it is used up (bounded: 4 MB of reserve
+    // is used up long before 4000 saves of 2 KB of new keys).
+    int n = 0;
+    bool failed = false;
+    for (; n < 4000 && !failed; ++n) {
+      const std::string key = fmt::format("key{}", n);
+      const std::string value = std::string(2000, char('a' + n % 26));
+      store.SetString(key, value);
+      store.SetString("money", std::to_string(300 + n));
+      if (store.Save()) {
+        saved[key] = value;
+        saved["money"] = std::to_string(300 + n);
+      } else {
+        failed = true;
+      }
+    }
+    ASSERT_TRUE(failed) << "the disk never filled";
+    EXPECT_GT(n, 100) << "the reserve held many saves";
+    EXPECT_EQ(store.space(), PrefStore::Space::Full);
+    EXPECT_EQ(told, (std::vector<PrefStore::Space>{PrefStore::Space::ReserveUsed, PrefStore::Space::Full}));
+    EXPECT_EQ(store.PendingCount(), 2) << "the changes of the failed save stay pending";
+    EXPECT_TRUE(ErrorMentions("reserve is used up"));
+    EXPECT_FALSE(store.Close()) << "closing with changes that cannot be saved reports them lost";
+    EXPECT_TRUE(ErrorMentions("unsaved changes lost"));
+  }
+  EXPECT_EQ(IntegrityCheck(File()), "ok");
+  PrefStore store;
+  ASSERT_TRUE(store.Open(dir_));  // with room again: the reserve is made anew
+  EXPECT_TRUE(store.HasReserve());
+  for (const auto& [key, value] : saved) ASSERT_EQ(store.GetString(key, "<lost>"), value) << key;
+  EXPECT_EQ(store.Entries().size(), saved.size()) << "nothing of the failed save reached the disk";
+}
+
+// Without a reserve (it could not be made) the first save that meets a full disk fails: the store
+// says why at open, and Full at once.
+TEST_F(PrefStoreTest, WithoutAReserveAFullDiskStopsTheSavesAtOnce) {
+  expectErrors_ = true;
+  fs::create_directories(fs::path(File()) += ".reserve");  // a folder where the reserve goes
+  SimulatedDisk disk(dir_, uint64_t{1} << 40);
+  PrefStore store;
+  ASSERT_TRUE(store.Open(dir_));
+  EXPECT_FALSE(store.HasReserve());
+  EXPECT_TRUE(ErrorMentions("cannot keep a 4 MB reserve"));
+  store.SetString("a", std::string(100, 'a'));
+  ASSERT_TRUE(store.Save());
+  disk.LeaveFree(0);
+  store.SetString("b", std::string(20000, 'b'));
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(store.space(), PrefStore::Space::Full);
+  EXPECT_EQ(store.PendingCount(), 1);
+  // Room again (another program freed some): the pending change is saved after all.
+  disk.SetCapacity(uint64_t{1} << 40);
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(store.Close());
 }
 
 TEST_F(PrefStoreTest, EntriesAreSortedByKey) {
