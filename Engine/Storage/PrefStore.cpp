@@ -1,9 +1,12 @@
 #include "Engine/Storage/PrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -16,6 +19,7 @@ namespace Engine {
 namespace {
 
 constexpr const char* kFileName = "prefs.sqlite";
+constexpr const char* kReserveSuffix = ".reserve";
 
 // On-disk type codes of the `type` column.
 constexpr int64_t kTypeInt = 0;
@@ -28,6 +32,11 @@ bool IsDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
+
+// The disk (or the file system's quota) has no room for the write.
+bool IsFull(int rc) { return (rc & 0xff) == SQLITE_FULL; }
+
+constexpr double kReserveMegabytes = static_cast<double>(PrefStore::kReserveBytes) / (1 << 20);
 
 std::string DbError(sqlite3* db, int rc) {
   if (db) return fmt::format("{} (code {})", sqlite3_errmsg(db), rc);
@@ -95,15 +104,20 @@ bool PrefStore::Open(const std::filesystem::path& dataDir) {
     return false;
   }
   filePath_ = file;
+  MakeReserve();
   return true;
 }
 
 void PrefStore::OpenInMemory() { Close(); }
 
-void PrefStore::Close() {
+bool PrefStore::Close() {
+  bool kept = true;
   if (db_) {
     int pending = PendingCount();
-    if (!Save()) Log::Errorf("PrefStore: closing '{}' with {} unsaved changes lost", filePath_.string(), pending);
+    if (!Save()) {
+      Log::Errorf("PrefStore: closing '{}' with {} unsaved changes lost", filePath_.string(), pending);
+      kept = false;
+    }
   }
   CloseDb();
   values_.clear();
@@ -111,6 +125,55 @@ void PrefStore::Close() {
   skippedKeys_.clear();
   pendingDeleteAll_ = false;
   filePath_.clear();
+  reservePath_.clear();
+  hasReserve_ = false;
+  space_ = Space::Ok;
+  return kept;
+}
+
+void PrefStore::MakeReserve() {
+  reservePath_ = filePath_;
+  reservePath_ += kReserveSuffix;
+  // A reserve from an earlier run counts when all of its blocks are really on the disk.
+  struct stat st {};
+  if (stat(reservePath_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) >= kReserveBytes &&
+      static_cast<uint64_t>(st.st_blocks) * 512 >= kReserveBytes) {
+    hasReserve_ = true;
+    return;
+  }
+  std::string error;
+  int fd = PrivateFile::OpenForWrite(reservePath_, 0, error);
+  if (fd >= 0) {
+    // Real blocks, not a sparse file: the point is that the room is taken now.
+    if (int err = posix_fallocate(fd, 0, static_cast<off_t>(kReserveBytes)); err != 0) error = std::strerror(err);
+    ::close(fd);
+  }
+  if (!error.empty()) {
+    std::error_code ec;
+    if (fd >= 0) std::filesystem::remove(reservePath_, ec);
+    Log::Errorf("PrefStore: cannot keep a {} MB reserve at '{}': {}; a full disk will stop the saves at once",
+                kReserveMegabytes, reservePath_.string(), error);
+    return;
+  }
+  hasReserve_ = true;
+}
+
+bool PrefStore::FreeReserve() {
+  if (!hasReserve_) return false;
+  hasReserve_ = false;
+  std::error_code ec;
+  if (!std::filesystem::remove(reservePath_, ec)) {
+    Log::Errorf("PrefStore: cannot remove the reserve '{}': {}", reservePath_.string(),
+                ec ? ec.message() : "it is gone");
+    return false;
+  }
+  return true;
+}
+
+void PrefStore::SetSpace(Space space) {
+  if (space_ == space) return;
+  space_ = space;
+  spaceChanged_.Invoke(space);
 }
 
 void PrefStore::CloseDb() {
@@ -405,11 +468,37 @@ bool PrefStore::Save() {
     return true;
   }
   std::string error;
+  int code = SQLITE_OK;
+  bool saved = WritePending(error, code);
+  if (!saved && IsFull(code) && FreeReserve()) {
+    Log::Errorf("PrefStore: the disk is full: saving {} changes to '{}' failed ({}); freed the {} MB reserve and "
+                "saving again",
+                PendingCount(), filePath_.string(), error, kReserveMegabytes);
+    saved = WritePending(error, code);
+    if (saved) SetSpace(Space::ReserveUsed);
+  }
+  if (saved) {
+    if (pendingDeleteAll_) skippedKeys_.clear();
+    for (const std::string& key : pending_) skippedKeys_.erase(key);
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    return true;
+  }
+  Log::Errorf("PrefStore: saving {} changes to '{}' failed: {}; they stay pending", PendingCount(),
+              filePath_.string(), error);
+  if (IsFull(code)) {
+    Log::Errorf("PrefStore: the disk is full and the store's reserve is used up: nothing more can be saved");
+    SetSpace(Space::Full);
+  }
+  pendingSince_ = std::chrono::steady_clock::now();  // the next automatic attempt waits another delay
+  return false;
+}
+
+bool PrefStore::WritePending(std::string& error, int& code) {
   auto fail = [&](const std::string& what) {
+    code = sqlite3_extended_errcode(db_);
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    Log::Errorf("PrefStore: saving {} changes to '{}' failed: {}; they stay pending", PendingCount(),
-                filePath_.string(), what);
-    pendingSince_ = std::chrono::steady_clock::now();  // the next automatic attempt waits another delay
+    error = what;
     return false;
   };
   auto run = [&](sqlite3_stmt* stmt) {
@@ -446,11 +535,7 @@ bool PrefStore::Save() {
     if (!run(stmt)) return fail(fmt::format("key '{}': {}", key, error));
   }
   if (!ExecSimple("COMMIT", error)) return fail(error);
-
-  if (pendingDeleteAll_) skippedKeys_.clear();
-  for (const std::string& key : pending_) skippedKeys_.erase(key);
-  pending_.clear();
-  pendingDeleteAll_ = false;
+  code = SQLITE_OK;
   return true;
 }
 

@@ -5,6 +5,12 @@
 // its own once changes have waited AutoSaveDelay() real seconds, so a killed process loses at
 // most about a second of changes. A damaged database file is moved aside and a fresh store
 // is started. Main (frame) thread only.
+//
+// Beside the database the store keeps a reserve, `prefs.sqlite.reserve` (kReserveBytes of real
+// disk blocks, made at Open). A save that fails because the disk is full frees the reserve and
+// saves again: the changes reach the disk, and SpaceChanged() tells the game (ReserveUsed) so the
+// player can be warned. A save that fails for lack of space with no reserve left makes the state
+// Full: the changes stay pending and the game should end the run.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +18,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "Engine/Core/Event.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,7 +55,8 @@ class PrefStore {
   /// succeeds without I/O.
   void OpenInMemory();
   /// Saves pending changes, closes the database and empties the store (in memory afterwards).
-  void Close();
+  /// False when pending changes could not be saved and are lost (with an error line).
+  bool Close();
   /// True while a database file is open.
   bool IsOpen() const { return db_ != nullptr; }
   /// Path of the open database file (empty in memory).
@@ -88,6 +97,19 @@ class PrefStore {
   /// Number of changes waiting for Save(): changed or deleted keys, plus one for a DeleteAll.
   int PendingCount() const;
 
+  /// Bytes of the reserve kept beside the database: room for many saves once the disk is full.
+  static constexpr uint64_t kReserveBytes = uint64_t{4} << 20;
+  enum class Space {
+    Ok,           // saves go through (with the reserve in place, if it could be made)
+    ReserveUsed,  // a save met a full disk and went through on the freed reserve
+    Full,         // a save failed for lack of space with no reserve left; its changes are pending
+  };
+  Space space() const { return space_; }
+  /// Raised when space() changes to ReserveUsed or Full (once each per open store).
+  Event<Space>& SpaceChanged() { return spaceChanged_; }
+  /// True while the reserve file is in place.
+  bool HasReserve() const { return hasReserve_; }
+
  private:
   struct Value {
     Entry::Type type = Entry::Type::Int;
@@ -103,6 +125,10 @@ class PrefStore {
   void CloseDb();
   void MarkPending(const std::string& key);
   bool ExecSimple(const char* sql, std::string& error);
+  bool WritePending(std::string& error, int& code);
+  void MakeReserve();
+  bool FreeReserve();
+  void SetSpace(Space space);
 
   std::unordered_map<std::string, Value> values_;
   std::unordered_set<std::string> pending_;       // keys whose memory state differs from disk
@@ -116,6 +142,10 @@ class PrefStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   std::filesystem::path filePath_;
+  std::filesystem::path reservePath_;
+  bool hasReserve_ = false;
+  Space space_ = Space::Ok;
+  Event<Space> spaceChanged_;
 };
 
 }  // namespace Engine
