@@ -24,6 +24,8 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 extern "C" void OnStopSignal(int) { g_stop = 1; }
 
+// Exit code of a run whose progress could not all be saved (a full disk, changes lost at the end).
+constexpr int kExitSavesFailed = 3;
 constexpr double kHeadlessDefaultSeconds = 60.0;
 constexpr double kScreenshotDefaultSeconds = 10.0;
 
@@ -149,6 +151,10 @@ int main(int argc, char** argv) {
       code = 1;
     }
   });
+  if (GameBoot::SavesFailed()) {
+    std::fprintf(stderr, "headroom: progress could not be saved (see the error lines above)\n");
+    code = kExitSavesFailed;
+  }
   backend->Close();
   // The engine's services (physics and navigation worlds, routines, tweens) go down here, while
   // the loop they hook into still exists, not in static destruction.

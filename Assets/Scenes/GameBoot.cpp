@@ -16,6 +16,7 @@
 #include "Scenes/GameScene.h"
 #include "Scenes/LoadingScene.h"
 #include "ServiceHub.h"
+#include "UI/MOX_CanvasManager.h"
 
 namespace GameBoot {
 namespace {
@@ -25,7 +26,10 @@ struct BootState {
   bool playerAtWindow = false;
   Engine::Event<>::Id endOfFrame = 0;
   Engine::Event<bool>::Id pause = 0, focus = 0;
+  Engine::Event<Engine::PrefStore::Space>::Id space = 0;
 };
+// Kept past Stop, for the program's exit code.
+bool g_savesFailed = false;
 BootState& State() {
   static BootState s;
   return s;
@@ -60,6 +64,8 @@ bool ParseAdsMode(const std::string& text, AdsMode& out) {
 
 bool PlayerAtWindow() { return State().playerAtWindow; }
 
+bool SavesFailed() { return g_savesFailed; }
+
 std::filesystem::path DataFiles() { return Engine::Application::DataFilesPath(); }
 
 bool Start(const Options& options) {
@@ -84,6 +90,7 @@ bool Start(const Options& options) {
     Engine::Log::Errorf("boot: {}", error);
     return false;
   }
+  g_savesFailed = false;
   if (!Engine::PrefStore::Instance().Open(dataDir)) return false;  // the store has said why
 
   Engine::Analytics::Sink::Instance().Open(dataDir);
@@ -100,6 +107,14 @@ bool Start(const Options& options) {
 
   auto& s = State();
   s.endOfFrame = Engine::Loop::GetHooks().endOfFrame.Add([] { Engine::PrefStore::Instance().Pump(); });
+  // Nothing more can be saved: play would go on only to be lost, so the run ends here.
+  s.space = Engine::PrefStore::Instance().SpaceChanged().Add([](Engine::PrefStore::Space space) {
+    MOX_CanvasManager::OnStoreSpace(space);  // the player is told of a full disk
+    if (space != Engine::PrefStore::Space::Full) return;
+    Engine::Log::Error("boot: the disk is full and progress can no longer be saved; quitting");
+    g_savesFailed = true;
+    Engine::Application::Quit();
+  });
   s.pause = Engine::Application::PauseChanged().Add([](bool paused) {
     if (paused) SaveNow();
   });
@@ -120,8 +135,8 @@ void Stop(const std::function<void()>& afterQuit) {
   }
   Engine::Loop::Shutdown(afterQuit);
   auto& store = Engine::PrefStore::Instance();
-  store.Save();
-  store.Close();
+  store.SpaceChanged().Remove(s.space);
+  if (!store.Close()) g_savesFailed = true;  // Close saves first and says what was lost
   Engine::Loop::GetHooks().endOfFrame.Remove(s.endOfFrame);
   Engine::Application::PauseChanged().Remove(s.pause);
   Engine::Application::FocusChanged().Remove(s.focus);

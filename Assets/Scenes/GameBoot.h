@@ -33,6 +33,10 @@ bool Start(const Options& options);
 /// services removed. Safe to call when Start failed or was never called.
 void Stop(const std::function<void()>& afterQuit = {});
 
+/// The saves of the last run failed for good: the disk filled after the store's reserve was used
+/// up (the game then quits at the end of that frame), or changes were lost when the store closed.
+bool SavesFailed();
+
 /// Whether the running game was started with playerAtWindow.
 bool PlayerAtWindow();
 

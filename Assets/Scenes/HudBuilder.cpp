@@ -175,6 +175,13 @@ void BuildHud(MOX_CanvasManager* canvas) {
   canvas->showRWFailGO = failed->gameObject();
   canvas->showRWFailGO->SetActive(false);
 
+  // The notice that the disk is full (the store raises it when a save needed its reserve).
+  auto* full = UiNode("DiskFull", t, {0.5f, 0.55f}, {0.5f, 0.55f}, {0.f, 0.f}, {1100.f, 140.f});
+  UiImage(full, "panel", false);
+  UiLabel("DiskFullText", full->transform(), "存储空间已满，请清理空间，否则进度无法保存", 44, {1.f, 0.55f, 0.45f, 1.f});
+  canvas->diskFullGO = full->gameObject();
+  canvas->diskFullGO->SetActive(false);
+
   // A person at the window gets the controls on their first launch.
   if (GameBoot::PlayerAtWindow()) ControlsCard::ShowOnFirstLaunch();
 }

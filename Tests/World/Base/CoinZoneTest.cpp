@@ -1,7 +1,12 @@
 // Money collection: a slot's coin zone and its yield, the collect-all zone, and the wallet.
 #include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "BaseFixture.h"
+#include "Tests/Storage/SimulatedDisk.h"
 
 namespace {
 
@@ -155,7 +160,8 @@ TEST_F(MoneyUITest, AddMoneyChangesShowsAndStores) {
     MOX_UIEvent::AddMoney(c.add, c.add > 0);
     EXPECT_EQ(wallet->moneyCur, c.after);
     EXPECT_EQ(Store().HasKey(MOX_ConstName::Money), c.stored);
-    if (c.stored) { EXPECT_EQ(MOX_SavePref::GetMoney(), c.after); }
+    // Stored as it stands; reading a negative amount back is damage (the default), see SavePrefTest.
+    if (c.stored) { EXPECT_EQ(Store().GetString(MOX_ConstName::Money, ""), std::to_string(c.after)); }
   }
   EXPECT_EQ(walletText->text(), "$0") << "a negative wallet shows $0";
 }
@@ -182,6 +188,39 @@ TEST_F(MoneyUITest, RewardFailedNoticePlaysOnceAtATime) {
   EXPECT_FALSE(canvas->IsShowingRwFail());
   canvas->ShowRwFail();
   EXPECT_TRUE(notice->activeSelf());
+}
+
+// The player is told when the disk fills: the save that met it went through on the store's reserve,
+// and the HUD pops the disk-full notice.
+TEST_F(MoneyUITest, DiskFullNoticeShowsWhenASaveNeededTheReserve) {
+  auto* canvas = MOX_CanvasManager::Instance();
+  auto* notice = Engine::GameObject::Create("DiskFull");
+  notice->SetActive(false);
+  canvas->diskFullGO = notice;
+  const auto dir = std::filesystem::temp_directory_path() / fmt::format("headroom-diskfull-{}", getpid());
+  std::filesystem::remove_all(dir);
+  const auto hook = Store().SpaceChanged().Add(MOX_CanvasManager::OnStoreSpace);  // as the boot adds it
+  {
+    SimulatedDisk disk(dir, uint64_t{1} << 40);
+    ASSERT_TRUE(Store().Open(dir));
+    MOX_UIEvent::AddMoney(500, false);
+    ASSERT_TRUE(Store().Save());
+    EXPECT_FALSE(notice->activeSelf());
+    disk.LeaveFree(0);
+    MOX_UIEvent::AddMoney(700, false);
+    EXPECT_TRUE(Store().Save());
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_TRUE(canvas->IsShowingDiskFull());
+    EXPECT_TRUE(ErrorMentions("the disk is full"));
+    Seconds(7.5);
+    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_TRUE(Store().Close());
+  }
+  Store().SpaceChanged().Remove(hook);
+  ASSERT_TRUE(Store().Open(dir));
+  EXPECT_EQ(MOX_SavePref::GetMoney(), 1500 + 500 + 700) << "the save that met the full disk is on the disk";
+  Store().OpenInMemory();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -64,24 +64,36 @@ void MOX_CanvasManager::DequeuePopup(MOX_IPopup* popup) {
   TryShowNextPopup();
 }
 
+void MOX_CanvasManager::OnStoreSpace(Engine::PrefStore::Space space) {
+  if (space != Engine::PrefStore::Space::ReserveUsed) return;
+  // Once in a run at most: a look through the scenes is fine here.
+  if (auto* hud = Engine::FindObjectOfType<MOX_CanvasManager>(/*includeInactive=*/true)) hud->ShowDiskFull();
+}
+
 void MOX_CanvasManager::ShowRwFail() {
   if (isShowRwFail) return;
   if (!showRWFailGO) return;
   isShowRwFail = true;
-  StartCoroutine(IeShowRwFail());
+  StartCoroutine(IePopNotice(showRWFailGO, 3.0, &isShowRwFail));
 }
 
-Engine::Routine MOX_CanvasManager::IeShowRwFail() {
-  Engine::GameObject* notice = showRWFailGO;
+void MOX_CanvasManager::ShowDiskFull() {
+  if (isShowDiskFull || !diskFullGO || !gameObject()->activeInHierarchy()) return;
+  isShowDiskFull = true;
+  StartCoroutine(IePopNotice(diskFullGO, 6.0, &isShowDiskFull));
+}
+
+// Grow over 0.5 s, stay `seconds`, shrink over 0.5 s.
+Engine::Routine MOX_CanvasManager::IePopNotice(Engine::GameObject* notice, double seconds, bool* showing) {
   notice->SetActive(true);
   notice->transform()->SetLocalScale(glm::vec3(0.f));
   auto grow = Engine::Tweens::DOScale(*notice->transform(), 1.f, 0.5f);
   grow.SetEase(Engine::Ease::InQuad);
   co_await grow.WaitForCompletion();
-  co_await Engine::WaitForSeconds{3.0};
+  co_await Engine::WaitForSeconds{seconds};
   auto shrink = Engine::Tweens::DOScale(*notice->transform(), 0.f, 0.5f);
   shrink.SetEase(Engine::Ease::InQuad);
   co_await shrink.WaitForCompletion();
   notice->SetActive(false);
-  isShowRwFail = false;
+  *showing = false;
 }

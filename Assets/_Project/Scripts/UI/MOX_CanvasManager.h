@@ -1,7 +1,8 @@
 #pragma once
 // MOX_CanvasManager — the game scene's HUD hub (scene singleton): the wallet display (`moneyUI`),
 // the loading overlay the map hides when it is ready (`Loading`), the zone loading ring
-// (`delayEffectInZone`), the reward-failed notice (ShowRwFail), and the popup queue.
+// (`delayEffectInZone`), the reward-failed and disk-full notices (ShowRwFail, ShowDiskFull), and
+// the popup queue.
 //
 // The popup queue: at most one popup on screen, the rest wait first in, first out. The head of
 // `queuePopup` is the popup on screen (or about to be); `isProcessing` is set from the moment the
@@ -12,6 +13,7 @@
 
 #include "Engine/Core/Event.h"
 #include "Engine/Core/Object.h"
+#include "Engine/Storage/PrefStore.h"
 #include "GamePlay/MOX_Singleton.h"
 
 class MOX_MoneyUI;
@@ -26,6 +28,7 @@ class MOX_CanvasManager : public MOX_Singleton<MOX_CanvasManager> {
  public:
   MOX_MoneyUI* moneyUI = nullptr;                      // scene: the wallet display
   Engine::GameObject* showRWFailGO = nullptr;          // scene: the reward-failed notice
+  Engine::GameObject* diskFullGO = nullptr;            // scene: the notice that the disk is full
   Engine::GameObject* Loading = nullptr;               // scene: the game scene's loading overlay
   MOX_DelayEffectInZone* delayEffectInZone = nullptr;  // scene: the zone loading ring
   MOX_RevivePopup* revivePopup = nullptr;              // scene: the revive offer after a death
@@ -63,17 +66,24 @@ class MOX_CanvasManager : public MOX_Singleton<MOX_CanvasManager> {
   void ShowRwFail();
   /// True while the reward-failed notice plays.
   bool IsShowingRwFail() const { return isShowRwFail; }
+  /// Shows the disk-full notice the same way, staying 6 s.
+  void ShowDiskFull();
+  bool IsShowingDiskFull() const { return isShowDiskFull; }
+  /// The save store's SpaceChanged hook (added by the boot): a save that met a full disk went
+  /// through on the store's reserve, so the HUD in the loaded scenes shows the disk-full notice.
+  static void OnStoreSpace(Engine::PrefStore::Space space);
 
  protected:
-  // Deactivating the HUD ends the notice's routine and a pending delayed open.
+  // Deactivating the HUD ends the notices' routines and a pending delayed open.
   void OnDisable() override {
-    isShowRwFail = false;
+    isShowRwFail = isShowDiskFull = false;
     isProcessing = false;
   }
 
  private:
-  Engine::Routine IeShowRwFail();
+  Engine::Routine IePopNotice(Engine::GameObject* notice, double seconds, bool* showing);
   Engine::Routine Ie_DelayShowNextPopup(Engine::Weak<MOX_IPopup> nextPopup);
   void DropDeadPopups();
   bool isShowRwFail = false;
+  bool isShowDiskFull = false;
 };
