@@ -100,6 +100,21 @@ int WalCommitCount(const fs::path& wal) {
   return commits;
 }
 
+// The whole integrity check of a store file ("ok" when sound), through its own connection.
+std::string IntegrityCheck(const fs::path& file) {
+  sqlite3* db = nullptr;
+  std::string result = "cannot open";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
+  return result;
+}
+
 class PrefStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -327,6 +342,24 @@ const DamageCase kDamageCases[] = {
      },
      true},
     {"EmptyFileIsAFreshDatabase", [](const fs::path& f) { WriteBytes(f, ""); }, false},
+    {"ZeroFilled", [](const fs::path& f) { WriteBytes(f, std::string(8192, '\0')); }, true},
+    {"PageInTheMiddleOverwritten",
+     [](const fs::path& f) {
+       WriteRealStore(f.parent_path());
+       std::string bytes = ReadBytes(f);
+       const size_t page = 4096, middle = (bytes.size() / page / 2) * page;
+       for (size_t i = middle; i < middle + page && i < bytes.size(); ++i) bytes[i] = char(i * 13);
+       WriteBytes(f, bytes);
+     },
+     true},
+    {"PrefsIsAView",
+     [](const fs::path& f) {
+       sqlite3* db = nullptr;
+       sqlite3_open(f.c_str(), &db);
+       sqlite3_exec(db, "CREATE VIEW prefs AS SELECT 'k' AS key, 0 AS type, 1 AS value", nullptr, nullptr, nullptr);
+       sqlite3_close(db);
+     },
+     true},
 };
 
 TEST_P(PrefStoreDamageTest, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
@@ -382,7 +415,9 @@ TEST_F(PrefStoreTest, DamagedRowsAreSkippedByName) {
     peer.Exec(
         "INSERT INTO prefs VALUES ('bad-type', 9, 1), ('int-as-text', 0, 'abc'), ('int-too-big', 0, 4294967296),"
         "('float-as-text', 1, 'x'), ('float-too-big', 1, 1e300), ('text-as-blob', 2, x'0102'),"
-        "('type-as-text', 'zero', 1), ('float-from-int', 1, 3)");
+        "('type-as-text', 'zero', 1), ('float-from-int', 1, 3), ('int-as-real', 0, 1.5),"
+        "('int-too-small', 0, -2147483649), ('text-as-int', 2, 5), ('float-as-blob', 1, x'00'),"
+        "('type-negative', -1, 1), (NULL, 0, 1)");
   }
   expectErrors_ = true;
   PrefStore store;
@@ -390,10 +425,13 @@ TEST_F(PrefStoreTest, DamagedRowsAreSkippedByName) {
   EXPECT_EQ(store.GetInt("good"), 4);
   EXPECT_EQ(store.GetFloat("float-from-int"), 3.f);
   for (const char* bad : {"bad-type", "int-as-text", "int-too-big", "float-as-text", "float-too-big",
-                          "text-as-blob", "type-as-text"}) {
+                          "text-as-blob", "type-as-text", "int-as-real", "int-too-small", "text-as-int",
+                          "float-as-blob", "type-negative"}) {
     EXPECT_FALSE(store.HasKey(bad)) << bad;
     EXPECT_TRUE(ErrorMentions(fmt::format("'{}'", bad))) << "no error line names " << bad;
   }
+  EXPECT_TRUE(ErrorMentions("damaged row with no key"));
+  EXPECT_EQ(store.Entries().size(), 2u) << "only the sound rows are loaded";
   // A skipped row is replaced by a new value, or removed by DeleteKey.
   store.SetInt("int-as-text", 8);
   store.DeleteKey("bad-type");
@@ -403,6 +441,25 @@ TEST_F(PrefStoreTest, DamagedRowsAreSkippedByName) {
   auto keys = peer.Keys();
   EXPECT_EQ(keys.count("bad-type"), 0u);
   EXPECT_EQ(keys.at("int-as-text"), 0);
+}
+
+// A write-ahead log that is garbage (a crash while its header was written, or another program's
+// bytes) holds no committed transaction: the database's own rows stand, nothing is moved aside.
+TEST_F(PrefStoreTest, AGarbageLogBesideASoundFileIsIgnored) {
+  WriteRealStore(dir_);
+  const fs::path wal = fs::path(File()) += "-wal";
+  std::string bytes(3 * 4096 + 32, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 131 + 7) & 0xff);
+  WriteBytes(wal, bytes);
+  PrefStore store;
+  ASSERT_TRUE(store.Open(dir_));
+  EXPECT_EQ(store.Entries().size(), 400u);
+  EXPECT_EQ(store.GetString("key3"), std::string(100, 'd'));
+  EXPECT_FALSE(fs::exists(fs::path(File()) += ".damaged-1"));
+  store.SetInt("after", 1);
+  ASSERT_TRUE(store.Save());
+  store.Close();
+  EXPECT_EQ(IntegrityCheck(File()), "ok");
 }
 
 TEST_F(PrefStoreTest, KeysWithQuotesAndSemicolonsAreStoredVerbatim) {
@@ -475,21 +532,6 @@ TEST_F(PrefStoreTest, CommittedChangesSurviveAKilledProcess) {
   EXPECT_EQ(store.GetInt("flushed"), 42);
   EXPECT_EQ(store.GetString("pumped"), "yes");
   EXPECT_FALSE(store.HasKey("unsaved"));
-}
-
-// The whole integrity check of a store file ("ok" when sound), through its own connection.
-std::string IntegrityCheck(const fs::path& file) {
-  sqlite3* db = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-  }
-  sqlite3_close_v2(db);
-  return result;
 }
 
 // A process killed in the middle of a flush: whatever write it dies in (the first page of the
