@@ -108,7 +108,8 @@ TEST_F(ScenarioRun, AFailedExpectationEndsTheRunWithExitCodeOneAndTheReason) {
 // Two runs of the same seed side by side: the same game, and a sensible one.
 TEST_F(ScenarioRun, AutoplayEarnsFillsTheBaseAndReplaysExactly) {
   auto play = [this](const std::string& name) {
-    return Headroom(Args(name, name + ".json") + " --autoplay --seconds 600");
+    // Four minutes of play already place nine brainrots and upgrade four (the checks ask for 3 and 1).
+    return Headroom(Args(name, name + ".json") + " --autoplay --seconds 240");
   };
   auto first = std::async(std::launch::async, play, "a");
   auto second = std::async(std::launch::async, play, "b");
