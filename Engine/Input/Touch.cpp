@@ -81,6 +81,13 @@ void Build() {
     if (!f)
       for (auto& b : began)
         if (b.id == q.fingerId) f = &b;
+    if (f && f->phase == TouchPhase::Began && q.kind != Kind::Up && q.kind != Kind::Cancel) {
+      // A finger shows Began where it went down; a move pushed with the press shows on the next
+      // frame as Moved, so whoever starts at the Began point sees the whole lean.
+      closed.push_back(q.fingerId);
+      later.push_back(q);
+      continue;
+    }
     switch (q.kind) {
       case Kind::Down:
         if (f) {

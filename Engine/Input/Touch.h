@@ -11,8 +11,9 @@
 //
 // Phases within one finger's life: Began (the frame it went down) -> Moved (it moved since the
 // previous frame) / Stationary (it did not) -> Ended (lifted) or Canceled (taken away, e.g. on
-// pause). A finger that goes down and up before a frame sees it still shows Began for one frame
-// and Ended for the next, so no press is lost. Ended and Canceled touches are listed for one frame
+// pause). A finger shows Began at the point where it went down: moves pushed with the press (in
+// the same frame) show on the next frame as Moved. A finger that goes down and up before a frame
+// sees it still shows Began for one frame and Ended for the next, so no press is lost. Ended and Canceled touches are listed for one frame
 // and then forgotten. The list is in the order the fingers went down.
 //
 // The primary pointer (Engine/Input/Pointer.h) follows the first finger that went down while no

@@ -290,6 +290,15 @@ TEST_F(DesktopEvents, KeysLeanTheJoystickThumb) {
     const glm::vec2 centre = Desktop::KeyboardStickCentre(screen);
     const float reach = Desktop::KeyboardStickReach(screen);
     const Input::Touch* t = Input::FindTouch(kKey);
+    if (c.lean != glm::vec2(0.f) && c.steps.size() == 1) {
+      // The press frame: the thumb begins at its rest point, so the joystick starts there; the
+      // lean follows on the next frame.
+      ASSERT_NE(t, nullptr) << "no keyboard thumb";
+      EXPECT_EQ(t->phase, TouchPhase::Began) << Describe(t);
+      EXPECT_NEAR(glm::length(t->position - centre), 0.f, 1e-3f) << Describe(t);
+    }
+    Engine::Loop::Frame(1.0 / 60.0);
+    t = Input::FindTouch(kKey);
     if (c.lean == glm::vec2(0.f)) {
       EXPECT_FALSE(Input::Control::IsDown(kKey)) << Describe(t);
       if (t) {
@@ -520,6 +529,11 @@ TEST_F(DesktopEvents, EscapePausesAndCancelsEveryFinger) {
   EXPECT_EQ(t->phase, TouchPhase::Began) << Describe(t);
   const glm::vec2 screen(kW, kH);
   EXPECT_EQ(t->startPosition, Desktop::KeyboardStickCentre(screen));
+  EXPECT_EQ(t->position, t->startPosition) << Describe(t);
+  Engine::Loop::Frame(1.0 / 60.0);
+  t = Input::FindTouch(kKey);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->phase, TouchPhase::Moved) << Describe(t);
   EXPECT_NEAR(t->position.y - t->startPosition.y, Desktop::KeyboardStickReach(screen), 0.01f) << Describe(t);
   EXPECT_EQ(Input::FindTouch(kMouse), nullptr) << "a click made while paused came through";
 }
@@ -632,6 +646,7 @@ TEST_F(DesktopEvents, ResizeReachesCanvasCameraAndInput) {
     const Input::Touch* click = Input::FindTouch(kMouse);
     ASSERT_NE(click, nullptr);
     EXPECT_EQ(click->position, glm::vec2(10.f, 600 - 1 - 590)) << Describe(click);
+    Engine::Loop::Frame(1.0 / 60.0);  // the thumb leans on the frame after its press
     const Input::Touch* thumb = Input::FindTouch(kKey);
     ASSERT_NE(thumb, nullptr);
     EXPECT_EQ(thumb->startPosition, Desktop::KeyboardStickCentre({800.f, 600.f})) << Describe(thumb);

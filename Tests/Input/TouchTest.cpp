@@ -2,6 +2,8 @@
 // pushed events, bad finger events, and the primary pointer riding on the first finger.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Engine/Input/Pointer.h"
 #include "Engine/Input/Touch.h"
 #include "Tests/Core/CoreFixture.h"
@@ -57,12 +59,50 @@ TEST_F(TouchTest, DownAndUpBetweenTwoFramesShowBothPhases) {
   Frames(1);
   ASSERT_NE(Of(1), nullptr);
   EXPECT_EQ(Of(1)->phase, TouchPhase::Began);
-  EXPECT_EQ(Of(1)->position, glm::vec2(6.f, 5.f));
+  EXPECT_EQ(Of(1)->position, glm::vec2(5.f, 5.f));
   Frames(1);
   ASSERT_NE(Of(1), nullptr);
   EXPECT_EQ(Of(1)->phase, TouchPhase::Ended);
+  EXPECT_EQ(Of(1)->position, glm::vec2(6.f, 5.f)) << "the move is not lost";
   Frames(1);
   EXPECT_EQ(Of(1), nullptr);
+}
+
+// A producer that presses and leans in one go (the keyboard's thumb, a script's stick) must not
+// have the lean folded into the press: the touch begins where it went down and moves on the next
+// frame, as a finger on glass does.
+TEST_F(TouchTest, MovesPushedWithThePressShowOnTheNextFrame) {
+  struct Case {
+    const char* name;
+    std::vector<glm::vec2> moves;  // pushed right after the press, before any frame
+    glm::vec2 end;
+  };
+  const Case cases[] = {
+      {"one move", {{40.f, 70.f}}, {40.f, 70.f}},
+      {"two moves: the last counts", {{20.f, 30.f}, {40.f, 70.f}}, {40.f, 70.f}},
+      {"a second press is a move", {}, {40.f, 70.f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Control::Reset();
+    const glm::vec2 start{10.f, 20.f};
+    Control::Down(4, start);
+    for (const glm::vec2& m : c.moves) Control::Move(4, m);
+    if (c.moves.empty()) Control::Down(4, c.end);
+    Frames(1);
+    ASSERT_NE(Of(4), nullptr);
+    EXPECT_EQ(Of(4)->phase, TouchPhase::Began);
+    EXPECT_EQ(Of(4)->position, start);
+    EXPECT_EQ(Of(4)->startPosition, start);
+    Frames(1);
+    ASSERT_NE(Of(4), nullptr);
+    EXPECT_EQ(Of(4)->phase, TouchPhase::Moved);
+    EXPECT_EQ(Of(4)->position, c.end);
+    EXPECT_EQ(Of(4)->deltaPosition, c.end - start);
+    EXPECT_EQ(Of(4)->startPosition, start);
+    Frames(1);
+    EXPECT_EQ(Of(4)->phase, TouchPhase::Stationary);
+  }
 }
 
 TEST_F(TouchTest, FingersAreListedInTheOrderTheyWentDownAndCancelAllCancelsEach) {

@@ -103,6 +103,23 @@ TEST_F(TouchInputTest, JoystickPublishesUnitDirectionsBeyondTheDeadZone) {
   }
 }
 
+// The keyboard's thumb goes down and leans in the same frame: the joystick starts at the press
+// point and walks the held way on the next frame.
+TEST_F(TouchInputTest, AThumbPressedAndLeantInOneFrameWalksOnTheNextFrame) {
+  const glm::vec2 start{320.f, 360.f};
+  Touch::Down(1, start);
+  Touch::Move(1, start + glm::vec2(0.f, 90.f));
+  Frames(1);
+  ASSERT_EQ(router->leftTouchId, 1);
+  EXPECT_EQ(Knob(), glm::vec2(0.f)) << "the pad begins under the press";
+  Frames(1);
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back(), glm::vec2(0.f, 1.f));
+  EXPECT_NEAR(glm::length(Knob()), 90.f, 1e-3f);
+  Frames(3);  // held still: it keeps walking
+  EXPECT_EQ(moves.back(), glm::vec2(0.f, 1.f));
+}
+
 TEST_F(TouchInputTest, PausingWhileAFingerHoldsTheJoystickPublishesZeroAndFreesBothTouchAreas) {
   Touch::Down(1, {300.f, 300.f});
   Touch::Down(2, {900.f, 300.f});
