@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Core/Random.h"
+#include "SupportChange/MOX_SavePref.h"
+#include "UI/Tutorials/MOX_ITutorial.h"
 #include "Tests/World/Units/UnitsFixture.h"
 
 class MiniHeadRoomTest : public UnitsFixture {
@@ -18,6 +20,7 @@ class MiniHeadRoomTest : public UnitsFixture {
     room = go->AddComponent<MOX_MiniHeadRoom>();
     for (int i = 0; i < 6; ++i) room->posSpawnBrainrot.push_back(Child("Place", go->transform())->transform());
     room->bossRoom = Child("Boss", go->transform())->AddComponent<MOX_Boss>();
+    room->ratioSpawnLuckyBlock = 0.f;  // lucky blocks only where a test asks for them
     // Productivities inside each rank band of the default thresholds 0|20|100|600|3600|10000|500000.
     const int64_t byRank[] = {5, 50, 200, 1000, 5000, 20000, 600000};
     int id = 0;
@@ -109,6 +112,35 @@ INSTANTIATE_TEST_SUITE_P(Gates, MiniHeadRoomLuckyTest,
                            return std::string(info.param.tutorialDone ? "TutorialDone" : "InTutorial") + "_" +
                                   std::to_string(info.param.luckyCount) + "Blocks";
                          });
+
+// The tutorial is complete once its last step is passed; with no step laid out there is none to
+// pass, so a fresh game counts it complete at once and its head rooms may show lucky blocks.
+TEST_F(MiniHeadRoomTest, TutorialIsCompleteOnceNoStepIsLeft) {
+  struct Case {
+    const char* name;
+    int steps;
+    int32_t passed;  // stored "TutorialPass"
+    bool complete;
+  };
+  const Case cases[] = {
+      {"no step, fresh game", 0, -1, true},
+      {"three steps, none passed", 3, -1, false},
+      {"three steps, two passed", 3, 1, false},
+      {"three steps, all passed", 3, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MOX_SavePref::SetTutorialPass(c.passed);
+    // Laid out as the scene builder does: made, then given its steps before its first frame.
+    auto* tm = Child("Tutorial", root->transform())->AddComponent<MOX_TutorialManager>();
+    for (int i = 0; i < c.steps; ++i)
+      tm->listTuts.push_back(Child("Step", tm->transform())->AddComponent<MOX_ITutorial>());
+    Frames(1);
+    EXPECT_EQ(tm->completeShowTut, c.complete);
+    Engine::GameObject::Destroy(tm->gameObject());
+    Frames(1);
+  }
+}
 
 TEST_F(MiniHeadRoomTest, MergedOrderPutsTheOrdinaryFirstOnEqualKeys) {
   // Ranks 3, 1, a lucky block of rank 1, 0: shown as 0, then the two of rank 1 by base

@@ -5,8 +5,14 @@
 
 void MOX_TutorialManager::Awake() {
   tutPas = MOX_SavePref::GetTutorialPass();
-  completeShowTut = !listTuts.empty() && tutPas >= static_cast<int32_t>(listTuts.size()) - 1;
+  completeShowTut = AllPassed();
 }
+
+// The steps may be laid out after creation: the rule is read again once they are.
+void MOX_TutorialManager::Start() { completeShowTut = AllPassed(); }
+
+// The last step is passed; with no step at all there is nothing left to pass.
+bool MOX_TutorialManager::AllPassed() const { return tutPas >= static_cast<int32_t>(listTuts.size()) - 1; }
 
 bool MOX_TutorialManager::IsShowingTut(int32_t idx) const {
   if (idx < 0 || static_cast<size_t>(idx) >= listTuts.size()) return false;
@@ -23,5 +29,5 @@ bool MOX_TutorialManager::CompleteTutIfShowing(int32_t idx) {
 void MOX_TutorialManager::SetCompleteTutPass() {
   ++tutPas;
   MOX_SavePref::SetTutorialPass(tutPas);
-  if (!listTuts.empty() && tutPas >= static_cast<int32_t>(listTuts.size()) - 1) completeShowTut = true;
+  if (AllPassed()) completeShowTut = true;
 }

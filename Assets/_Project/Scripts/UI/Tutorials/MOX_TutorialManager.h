@@ -1,8 +1,9 @@
 #pragma once
 // MOX_TutorialManager — the ordered list of tutorial steps and the index of the last completed
-// one. For now it holds the list only: with no step objects laid out, every "is step N showing"
-// answers false and completing a step that is not showing does nothing. The steps themselves and
-// their showing arrive with the tutorial.
+// one. The tutorial is complete (completeShowTut) once the last step is passed — at once when the
+// list has no step. For now it holds the list only: with no step objects laid out, every "is step
+// N showing" answers false and completing a step that is not showing does nothing. The steps
+// themselves and their showing arrive with the tutorial.
 #include <cstdint>
 #include <vector>
 
@@ -25,4 +26,8 @@ class MOX_TutorialManager : public MOX_Singleton<MOX_TutorialManager> {
 
  protected:
   void Awake() override;
+  void Start() override;
+
+ private:
+  bool AllPassed() const;
 };
