@@ -1,7 +1,15 @@
 // The brainrot unit: set-up per place, labels, the countdown, picking up, upgrading, stealing and
 // the lucky-block roll.
 #include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "Engine/Services/Analytics.h"
+#include "LogEvent/Scripts/LogEventManager.h"
 #include "Tests/World/Units/UnitsFixture.h"
 
 class BrainrotUnitTest : public UnitsFixture {
@@ -451,6 +459,48 @@ TEST_F(BrainrotUnitTest, MoneyUpgradeRaisesLevelYieldAndPriceAndTheButtonFollows
   EXPECT_FALSE(u->isUseAdUpgrade);
   EXPECT_FALSE(Shown(u->upgradeAdObj));
   EXPECT_TRUE(Shown(u->upgradePriceText));
+}
+
+// Every analytics parameter the game sends is text (only an ad impression's value is a number).
+TEST_F(BrainrotUnitTest, UpgradeEventSendsEveryParameterAsText) {
+  const auto dir = std::filesystem::temp_directory_path() / fmt::format("headroom-upgrade-event-{}", ::getpid());
+  std::filesystem::remove_all(dir);
+  auto& sink = Engine::Analytics::Sink::Instance();
+  sink.SetCollectionEnabled(true);
+  sink.Open(dir);
+  auto* rc = Child("RemoteConfigManager", root->transform())->AddComponent<RemoteConfigManager>();
+  rc->IsFetchComplete(true);
+  Child("LogEventManager", root->transform())->AddComponent<LogEventManager>();
+  MOX_Brainrot* u = StartedUnit();
+  auto r = Record(1, 100);
+  r->upgradePrice = 50;
+  MOX_UIEvent::AddMoney(50, false);
+  u->SetupBrainrot(r, true);
+  u->ActionUpgradeBrainrot(false);  // with money, from level 0
+  u->ActionUpgradeBrainrot(true);   // with an advertisement, from level 1
+  Frames(2);
+
+  std::vector<nlohmann::json> events;
+  std::ifstream in(sink.FilePath());
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_discarded() && j.value("name", "") == "upgrade_brainrot") events.push_back(j);
+  }
+  sink.Close();
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(events.size(), 2u);
+  const char* levels[] = {"0", "1"};
+  const char* types[] = {"Use_money", "Use_ad"};
+  for (size_t i = 0; i < events.size(); ++i) {
+    const nlohmann::json& p = events[i]["params"];
+    SCOPED_TRACE(p.dump());
+    for (const char* name : {"brainrot_level", "brainrot", "level", "type"}) {
+      ASSERT_TRUE(p.contains(name)) << name;
+      EXPECT_TRUE(p[name].is_string()) << name << " is sent as " << p[name].type_name();
+    }
+    EXPECT_EQ(p.value("level", ""), levels[i]);
+    EXPECT_EQ(p.value("type", ""), types[i]);
+  }
 }
 
 TEST_F(BrainrotUnitTest, MoneyUpgradeWithTooLittleMoneyOnlyShowsTheNotice) {

@@ -511,7 +511,7 @@ void MOX_Brainrot::ActionUpgradeBrainrot(bool isAd) {
   const int32_t before = level;
   LogEvent("Upgrade_Brainrot", {{"brainrot_level", fmt::format("{0}_{1}", nameBrainrot, before)},
                                 {"brainrot", nameBrainrot},
-                                {"level", static_cast<double>(before)},
+                                {"level", std::to_string(before)},
                                 {"type", std::string(isAd ? "Use_ad" : "Use_money")}});
   Level(level + 1);
   Productivity(brainrotData->ProductivityCur());
