@@ -132,14 +132,16 @@ Engine::Prefab UnitTemplate(int signLayer) {
             GameObject* inBase = Node("InteractInBase", t, {0.f, 1.f, -0.8f});
             unit->interactInBaseGroup = inBase;
             Transform* bt = inBase->transform();
-            unit->pickInteractive = Sign("Pick", bt, {-0.7f, 0.f, 0.f}, signLayer);
-            unit->upgradeInteractive = Sign("Upgrade", bt, {0.7f, 0.f, 0.f}, signLayer);
+            // The signs shown together stand one above the other, clear of each other, so that from
+            // whatever side the player looks the one in front never covers the other.
+            unit->pickInteractive = Sign("Pick", bt, {0.f, 0.f, 0.f}, signLayer);
+            unit->upgradeInteractive = Sign("Upgrade", bt, {0.f, kSignStep, 0.f}, signLayer);
             unit->upgradePriceText = Label("Price", unit->upgradeInteractive->transform(), {0.f, 0.3f, 0.f});
             unit->upgradeAdObj = Node("AdIcon", unit->upgradeInteractive->transform(), {0.f, -0.3f, 0.f});
             unit->stealInteractive = Sign("Steal", bt, {0.f, 0.f, 0.f}, signLayer);
             unit->stealAdText = Label("StealAds", unit->stealInteractive->transform(), {0.f, 0.3f, 0.f});
             unit->stealFreeText = Node("StealFree", unit->stealInteractive->transform(), {0.f, 0.3f, 0.f});
-            unit->openLuckyBlockInteractive = Sign("OpenLuckyBlock", bt, {0.f, 0.5f, 0.f}, signLayer);
+            unit->openLuckyBlockInteractive = Sign("OpenLuckyBlock", bt, {0.f, kSignStep, 0.f}, signLayer);
             unit->iconTutPickRoom = Node("TutPickRoom", t, {0.f, 3.f, 0.f});
             unit->iconTutPickRoom->SetActive(false);
             unit->iconTutUpgrade = Node("TutUpgrade", t, {0.f, 3.f, 0.f});

@@ -7,6 +7,7 @@
 #include "CameraFPS/MOX_ChangeCullingMaskCamera.h"
 #include "Engine/Animation/Animator.h"
 #include "Engine/Physics/CharacterController.h"
+#include "Engine/Physics/LayerMask.h"
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Render/Camera.h"
 #include "GamePlay/MOX_GameManager.h"
@@ -168,6 +169,9 @@ MOX_PlayerProcessing* BuildPlayer(const Level& L, MOX_GameManager* gm, MOX_Canva
   tpsRig->mainCamera = camera;
   tpsRig->offset = {0.f, 1.5f, 0.f};
   tpsRig->cameraDistance = 7.f;
+  // The level's solid pieces (ground, walls, the bases' and rooms' walls) are on the default layer.
+  tpsRig->avoidObstacles = true;
+  tpsRig->obstacleMask = Engine::LayerMask::Of(0);
   GameObject* fps = Node("FirstPersonRig", rigs->transform());
   auto* fpsRig = fps->AddComponent<MOX_CameraRig>();
   fpsRig->followTarget = follow->transform();

@@ -59,7 +59,7 @@ MOX_Interactive* Sign(const std::string& name, Transform* parent, const glm::vec
   g->SetTag(MOX_InteractiveController::kInteractiveTag);
   g->SetLayer(layer);
   auto* s = g->AddComponent<Engine::SphereCollider>();
-  s->SetRadius(0.6f);
+  s->SetRadius(kSignRadius);
   s->SetIsTrigger(true);
   SignLook look{"", "点击", glm::vec4(1.f)};
   for (const SignLook& l : kSignLooks)

@@ -39,6 +39,11 @@ GameObject* Solid(const BoxDesc& b, Transform* parent);
 GameObject* TriggerBox(const std::string& name, const BoxDesc& b, Transform* parent);
 /// A world label at `at` under `parent`.
 Engine::UI::WorldText* Label(const std::string& name, Transform* parent, const glm::vec3& at, int size = 24);
+/// Radius of a sign's tap sphere: a little wider than its orb, so a tap near the edge still counts.
+inline constexpr float kSignRadius = 0.42f;
+/// Height between two signs stacked on one unit: their spheres stay apart.
+inline constexpr float kSignStep = 1.f;
+static_assert(kSignStep > 2.f * kSignRadius);
 /// A world sign: a small trigger sphere on the signs' layer, tagged for the tap ray, with a bright
 /// orb and the action's word.
 MOX_Interactive* Sign(const std::string& name, Transform* parent, const glm::vec3& at, int layer);

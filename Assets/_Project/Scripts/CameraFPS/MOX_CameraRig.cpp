@@ -1,6 +1,7 @@
 #include "CameraFPS/MOX_CameraRig.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Engine/Physics/Physics.h"
 #include "Engine/Render/Camera.h"
@@ -11,20 +12,30 @@ glm::vec3 MOX_CameraRig::DesiredPosition() const {
   return followTarget->position() + rot * offset - followTarget->forward() * cameraDistance;
 }
 
+float MOX_CameraRig::ClearanceOf(const Engine::Camera& cam) {
+  // The near plane's corners are the camera's farthest reach into the world in front of it.
+  const float near = cam.nearClipPlane();
+  const float tanHalf = std::tan(glm::radians(cam.fieldOfView()) * 0.5f);
+  const glm::vec2 px = cam.pixelSize();
+  const float aspect = px.y > 0.f ? px.x / px.y : 1.f;
+  return near * std::sqrt(1.f + tanHalf * tanHalf * (1.f + aspect * aspect)) + kClearanceMargin;
+}
+
 void MOX_CameraRig::Apply() {
   if (!followTarget) return;
   Engine::Camera* cam = mainCamera ? mainCamera : Engine::Camera::main();
   if (!cam) return;
   glm::vec3 pos = DesiredPosition();
   if (avoidObstacles && cameraDistance > 0.f) {
+    // A ball as wide as the near plane's reach, swept from the pivot back to the camera: the camera
+    // stops before the first obstacle, so its view never starts inside a wall.
     const glm::vec3 pivot = followTarget->position() + followTarget->rotation() * offset;
     const glm::vec3 back = pos - pivot;
     const float length = glm::length(back);
     Engine::RaycastHit hit;
-    if (length > 1e-4f &&
-        Engine::Physics::Raycast(pivot, back / length, hit, length, obstacleMask,
-                                 Engine::QueryTriggerInteraction::Ignore))
-      pos = pivot + back / length * std::max(minDistance, hit.distance - 0.1f);
+    if (length > 1e-4f && Engine::Physics::SphereCast(pivot, ClearanceOf(*cam), back / length, hit, length,
+                                                      obstacleMask, Engine::QueryTriggerInteraction::Ignore))
+      pos = pivot + back / length * std::max(minDistance, hit.distance);
   }
   cam->transform()->SetPosition(pos);
   cam->transform()->SetRotation(followTarget->rotation());

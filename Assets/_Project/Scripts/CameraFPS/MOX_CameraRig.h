@@ -3,8 +3,9 @@
 // object is active it puts the camera (`mainCamera`, else Engine::Camera::main()) at the follow
 // target's position plus `offset` turned by the target's world rotation, and looks along the
 // target's forward. `cameraDistance` pulls the camera back along that forward (third person);
-// when `avoidObstacles` is set, a ray from the target towards the camera position, against
-// `obstacleMask`, shortens the distance so walls do not come between camera and player.
+// when `avoidObstacles` is set, a ball as wide as the camera's near plane reaches, swept from the
+// target towards the camera position against `obstacleMask`, shortens the distance so walls do not
+// come between camera and player and the view never starts inside one.
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -31,6 +32,10 @@ class MOX_CameraRig : public Engine::Component {
   void Apply();
   /// Where the camera would be placed, ignoring obstacles.
   glm::vec3 DesiredPosition() const;
+  /// How far from its position the camera's view reaches (the near plane's corners) plus a margin:
+  /// what has to stay clear of walls.
+  static float ClearanceOf(const Engine::Camera& cam);
+  static constexpr float kClearanceMargin = 0.05f;
 
  protected:
   void LateUpdate() override { Apply(); }
