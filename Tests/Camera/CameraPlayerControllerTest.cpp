@@ -2,11 +2,13 @@
 // swing towards the character, the smoothing threshold, snapping, rigs and culling masks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "CameraFPS/MOX_CameraPlayerController.h"
 #include "CameraFPS/MOX_CameraRig.h"
 #include "CameraFPS/MOX_ChangeCullingMaskCamera.h"
+#include "Engine/Physics/BoxCollider.h"
 #include "Engine/Render/Camera.h"
 #include "GamePlay/MOX_GameManager.h"
 #include "Input/MOX_UserInput.h"
@@ -193,4 +195,56 @@ TEST_F(CameraPlayerControllerTest, RigPlacesTheCameraBehindTheTargetLookingAlong
   target->SetPosition({50.f, 0.f, 0.f});
   Frames(1);
   EXPECT_NEAR(camGo->transform()->position().x, -3.f, 1e-4f) << "an inactive rig leaves the camera alone";
+}
+
+// A wall behind the player: the camera comes forward so that no part of its view starts inside the
+// wall, however close the player stands to it; walls on layers outside the mask are looked through.
+TEST_F(CameraPlayerControllerTest, RigKeepsTheCameraViewOutOfWallsBehindThePlayer) {
+  struct Case {
+    const char* name;
+    float wallZ;     // the wall's near face, metres behind the pivot (the target is at z = 0)
+    int layer;
+    float expectZ;   // where the camera ends up; NAN: anywhere clear of the wall
+  };
+  const Case cases[] = {
+      {"no wall within reach", -10.f, 0, -6.f},
+      {"wall beyond the camera", -7.f, 0, -6.f},
+      {"wall halfway", -3.f, 0, NAN},
+      {"back to the wall", -0.3f, 0, NAN},
+      {"wall on a layer outside the mask", -3.f, 5, -6.f},
+  };
+  auto* camGo = Engine::GameObject::Create("Main Camera");
+  camGo->SetTag("MainCamera");
+  auto* camera = camGo->AddComponent<Engine::Camera>();
+  auto* rig = Engine::GameObject::Create("TPS")->AddComponent<MOX_CameraRig>();
+  rig->followTarget = target;
+  rig->cameraDistance = 6.f;
+  rig->avoidObstacles = true;
+  rig->obstacleMask = 1;  // the default layer
+  const float reach = MOX_CameraRig::ClearanceOf(*camera) - MOX_CameraRig::kClearanceMargin;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* wall = Engine::GameObject::Create("Wall");
+    wall->SetLayer(c.layer);
+    wall->transform()->SetPosition({0.f, 0.f, c.wallZ - 0.25f});
+    wall->AddComponent<Engine::BoxCollider>()->SetSize({20.f, 10.f, 0.5f});
+    Frames(2);
+    const glm::vec3 p = camGo->transform()->position();
+    if (!std::isnan(c.expectZ)) {
+      EXPECT_NEAR(p.z, c.expectZ, 1e-3f);
+    } else {
+      EXPECT_GT(p.z, c.wallZ) << "the camera stays on the player's side of the wall";
+      EXPECT_LE(p.z, 0.f);
+      // What the camera shows starts on its near plane: no corner of it lies in the wall.
+      for (const glm::vec2 corner : {glm::vec2(0.f), glm::vec2(1.f), glm::vec2(0.f, 1.f), glm::vec2(1.f, 0.f)}) {
+        const Engine::Ray ray = camera->ScreenPointToRay(corner * camera->pixelSize());
+        const glm::vec3 onNear =
+            ray.origin + ray.direction * (camera->nearClipPlane() / glm::dot(ray.direction, camGo->transform()->forward()));
+        EXPECT_GT(onNear.z, c.wallZ) << "a corner of the near plane is inside the wall";
+      }
+      EXPECT_GE(p.z - c.wallZ, std::min(reach, -c.wallZ) - 1e-3f) << "the camera comes no closer than it must";
+    }
+    Engine::GameObject::Destroy(wall);
+    Frames(1);
+  }
 }

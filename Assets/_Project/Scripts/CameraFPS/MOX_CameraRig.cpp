@@ -28,14 +28,26 @@ void MOX_CameraRig::Apply() {
   glm::vec3 pos = DesiredPosition();
   if (avoidObstacles && cameraDistance > 0.f) {
     // A ball as wide as the near plane's reach, swept from the pivot back to the camera: the camera
-    // stops before the first obstacle, so its view never starts inside a wall.
+    // stops before the first obstacle, so its view never starts inside a wall. A wall the ball
+    // already touches at the pivot (the player's back to it) is found by the plain ray.
     const glm::vec3 pivot = followTarget->position() + followTarget->rotation() * offset;
     const glm::vec3 back = pos - pivot;
     const float length = glm::length(back);
-    Engine::RaycastHit hit;
-    if (length > 1e-4f && Engine::Physics::SphereCast(pivot, ClearanceOf(*cam), back / length, hit, length,
-                                                      obstacleMask, Engine::QueryTriggerInteraction::Ignore))
-      pos = pivot + back / length * std::max(minDistance, hit.distance);
+    if (length > 1e-4f) {
+      const glm::vec3 dir = back / length;
+      const float clearance = ClearanceOf(*cam);
+      float distance = length, closest = minDistance;
+      Engine::RaycastHit hit;
+      if (Engine::Physics::SphereCast(pivot, clearance, dir, hit, length, obstacleMask,
+                                      Engine::QueryTriggerInteraction::Ignore))
+        distance = hit.distance;
+      if (Engine::Physics::Raycast(pivot, dir, hit, length, obstacleMask, Engine::QueryTriggerInteraction::Ignore)) {
+        const float beforeWall = std::max(0.f, hit.distance - clearance);
+        distance = std::min(distance, beforeWall);
+        closest = std::min(closest, beforeWall);
+      }
+      pos = pivot + dir * std::max(closest, distance);
+    }
   }
   cam->transform()->SetPosition(pos);
   cam->transform()->SetRotation(followTarget->rotation());
