@@ -98,19 +98,22 @@ TEST_F(MapRun, FreshMapAfterThirtySeconds) {
   }
 
   ASSERT_EQ(s["headRooms"].size(), 10u);
+  int lucky = 0;
   for (const auto& room : s["headRooms"]) {
     const auto& b = room["brainrots"];
     ASSERT_EQ(b.size(), room["places"].get<size_t>()) << "room " << room["index"] << " is full";
     ASSERT_GT(b.size(), 0u);
     for (size_t i = 1; i < b.size(); ++i) {
       EXPECT_LE(b[i - 1]["rank"].get<int>(), b[i]["rank"].get<int>()) << "room " << room["index"] << " at " << i;
-      EXPECT_FALSE(b[i]["lucky"].get<bool>()) << "no lucky block before the tutorial is done";
     }
     for (const auto& u : b) {
+      if (u["lucky"].get<bool>()) ++lucky;
       EXPECT_GT(u["countdown"].get<int>(), 0);
       EXPECT_FALSE(u["carried"].get<bool>());
     }
   }
+  // No tutorial step is laid out, so none is left to pass: lucky blocks take some places.
+  EXPECT_GT(lucky, 0) << "no lucky block in a fresh map";
   // Room 0 draws from the commonest weights: it holds nothing above rare.
   for (const auto& u : s["headRooms"][0]["brainrots"]) EXPECT_LE(u["rank"].get<int>(), 3);
   EXPECT_EQ(s["zones"]["ringRunning"], false);
