@@ -56,7 +56,8 @@ void MOX_GameController::GetDataRank() {
     } else if (!ParseRankText(rc->RemoteData[7].Data, thresholds, error)) {
       Engine::Log::Errorf("MOX_GameController: remote-configuration entry 7 \"{}\" is not a rank table: {}; "
                           "default ranks used",
-                          rc->RemoteData[7].Data, error);
+                          RemoteConfigManager::ShownText(rc->RemoteData[7].Data),
+                          RemoteConfigManager::ShownText(error, 120));
       thresholds.clear();
     }
   }

@@ -219,7 +219,8 @@ bool MOX_SavePref::GetCam() {
   if (RemoteConfigManager* rc = RemoteConfigManager::Ins; rc && rc->RemoteData.size() > 13) {
     const std::string& text = rc->RemoteData[13].Data;
     if (!RemoteConfigManager::ParseBoolText(text, firstPerson)) {
-      Engine::Log::Errorf("MOX_SavePref: remote-configuration entry 13 holds \"{}\", not a boolean; using False", text);
+      Engine::Log::Errorf("MOX_SavePref: remote-configuration entry 13 holds \"{}\", not a boolean; using False",
+                          RemoteConfigManager::ShownText(text));
       firstPerson = false;
     }
   }

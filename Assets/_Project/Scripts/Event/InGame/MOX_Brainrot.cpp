@@ -145,7 +145,7 @@ void MOX_Brainrot::ReadRemoteConfig() {
       dataNumAdSteal = std::move(counts);
     else
       Engine::Log::Errorf("brainrot: remote entry {} \"{}\": {}; the steal counts stay as they were", kEntryNumAdSteal,
-                          text, error);
+                          RemoteConfigManager::ShownText(text), RemoteConfigManager::ShownText(error, 120));
   }
   float delay = 0.f;
   if (RemoteConfigManager::TryGetFloat(kEntryTimeDelayZone, delay)) timeDelayZone = delay;

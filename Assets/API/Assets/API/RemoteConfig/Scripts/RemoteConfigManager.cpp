@@ -54,6 +54,27 @@ bool ParseIntegerText(const std::string& text, Int& out) {
   return true;
 }
 
+std::string Shown(std::string_view text) { return RemoteConfigManager::ShownText(text); }
+
+// The service reads any text as a number or a boolean (0 or false when it is neither); a value that
+// is neither is a configuration error, and the entry keeps what it had.
+bool ReadsAsNumber(std::string_view text) {
+  std::string_view t = NumberText(text);
+  double d = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d, std::chars_format::general);
+  return !t.empty() && ec == std::errc() && end == t.data() + t.size() && std::isfinite(d);
+}
+
+bool ReadsAsBool(std::string_view text) {
+  std::string_view t = Trim(text);
+  for (std::string_view word : {"true", "false", "1", "0", "yes", "no", "y", "n", "on", "off"})
+    if (t.size() == word.size() && std::equal(t.begin(), t.end(), word.begin(), [](char x, char y) {
+          return std::tolower(static_cast<unsigned char>(x)) == y;
+        }))
+      return true;
+  return false;
+}
+
 std::string WithoutCarriageReturns(std::string s) {
   s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
   return s;
@@ -161,6 +182,11 @@ bool RemoteConfigManager::ParseFloatText(const std::string& text, float& out) {
   return true;
 }
 
+std::string RemoteConfigManager::ShownText(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return Engine::Text::Printable(text);
+  return fmt::format("{}... ({} bytes)", Engine::Text::Printable(text.substr(0, limit)), text.size());
+}
+
 std::string RemoteConfigManager::BoolText(bool v) { return v ? "True" : "False"; }
 
 std::string RemoteConfigManager::FloatText(float v) {
@@ -249,7 +275,8 @@ const RemoteConfigData* RemoteConfigManager::EntryFor(int n, bool anyState) {
 
 namespace {
 void ReportMalformed(int n, const RemoteConfigData& e, const char* what) {
-  Engine::Log::Errorf("remote config: entry {} ({}) \"{}\" is not {}; keeping the fallback", n, e.Key, e.Data, what);
+  Engine::Log::Errorf("remote config: entry {} ({}) \"{}\" is not {}; keeping the fallback", n, e.Key, Shown(e.Data),
+                      what);
 }
 }  // namespace
 
@@ -331,11 +358,12 @@ std::vector<Int> ParseList(int n, bool strict, bool& ok, char sep, bool anyState
     }
     if (strict) {
       Engine::Log::Errorf("remote config: entry {} ({}) \"{}\": item {} \"{}\" is not {}; keeping the fallback", n,
-                          e.Key, e.Data, k, items[k], what);
+                          e.Key, Shown(e.Data), k, Shown(items[k]), what);
       ok = false;
       return {};
     }
-    Engine::Log::Errorf("remote config: entry {} ({}): skipping item {} \"{}\", not {}", n, e.Key, k, items[k], what);
+    Engine::Log::Errorf("remote config: entry {} ({}): skipping item {} \"{}\", not {}", n, e.Key, k, Shown(items[k]),
+                        what);
   }
   return values;
 }
@@ -360,7 +388,7 @@ std::vector<std::optional<int64_t>> RemoteConfigManager::GetLongItems(int n, boo
       values.emplace_back(v);
     } else {
       Engine::Log::Errorf("remote config: entry {} ({}): item {} \"{}\" is not a 64-bit integer", n, e.Key, k,
-                          items[k]);
+                          Shown(items[k]));
       values.emplace_back(std::nullopt);
     }
   }
@@ -451,7 +479,8 @@ void RemoteConfigManager::InitData() {
         } else if (defOk) {
           e.Data = BoolText(def);
         } else {
-          Engine::Log::Errorf("remote config: entry {} ({}) default \"{}\" is not True or False", i, e.Key, e.Data);
+          Engine::Log::Errorf("remote config: entry {} ({}) default \"{}\" is not True or False", i, e.Key,
+                              Shown(e.Data));
         }
         break;
       }
@@ -464,7 +493,8 @@ void RemoteConfigManager::InitData() {
         } else if (defOk) {
           e.Data = std::to_string(def);
         } else {
-          Engine::Log::Errorf("remote config: entry {} ({}) default \"{}\" is not a 32-bit integer", i, e.Key, e.Data);
+          Engine::Log::Errorf("remote config: entry {} ({}) default \"{}\" is not a 32-bit integer", i, e.Key,
+                              Shown(e.Data));
         }
         break;
       }
@@ -483,7 +513,8 @@ void RemoteConfigManager::InitData() {
         } else if (defOk) {
           e.Data = FloatText(def);
         } else {
-          Engine::Log::Errorf("remote config: entry {} ({}) default \"{}\" is not a number", i, e.Key, e.Data);
+          Engine::Log::Errorf("remote config: entry {} ({}) default \"{}\" is not a number", i, e.Key,
+                              Shown(e.Data));
         }
         break;
       }
@@ -565,7 +596,7 @@ void RemoteConfigManager::SetData() {
     Engine::RemoteConfig::Value v = service->GetValue(e.Key);
     if (v.source == ValueSource::Static) {
       Engine::Log::Errorf("remote config: the service has no value for entry {} ({}); keeping \"{}\"", i, e.Key,
-                          e.Data);
+                          Shown(e.Data));
       continue;
     }
     // After a successful fetch every entry is cached, so the next run starts from this run's
@@ -574,6 +605,13 @@ void RemoteConfigManager::SetData() {
     // scene defaults.
     const bool cache = fetchSucceeded || v.source == ValueSource::Remote;
     const std::string key = kPrefPrefix + e.Key;
+    const bool typed = e.DataType != RemoteConfigDataType::String;
+    if (typed && !(e.DataType == RemoteConfigDataType::Bool ? ReadsAsBool(v.text) : ReadsAsNumber(v.text))) {
+      Engine::Log::Errorf("remote config: entry {} ({}) value \"{}\" is not {}; keeping \"{}\"", i, e.Key,
+                          Shown(v.text), e.DataType == RemoteConfigDataType::Bool ? "True or False" : "a number",
+                          Shown(e.Data));
+      continue;
+    }
     switch (e.DataType) {
       case RemoteConfigDataType::Bool: {
         bool b = v.BoolValue();
@@ -592,7 +630,7 @@ void RemoteConfigManager::SetData() {
         double d = v.DoubleValue();
         if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
           Engine::Log::Errorf("remote config: entry {} ({}) value \"{}\" is beyond the float range; keeping \"{}\"", i,
-                              e.Key, v.text, e.Data);
+                              e.Key, Shown(v.text), Shown(e.Data));
           break;
         }
         float f = static_cast<float>(d);

@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Core/Event.h"
@@ -100,6 +101,9 @@ class RemoteConfigManager : public Engine::Component {
   static std::string BoolText(bool v);
   /// Shortest text that reads back as the same float ("0.1", "60").
   static std::string FloatText(float v);
+  /// A configuration text as error lines show it: its first `limit` bytes made printable, then
+  /// "... (N bytes)", so a long, binary or multi-line value still makes one short line.
+  static std::string ShownText(std::string_view text, size_t limit = 60);
 
   // ---- the start-up chain -----------------------------------------------------------------
   /// InitData, then waits for the ad manager's CanInitServices, checks the service, and goes on.
