@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Bot/MOX_Boss.h"
+#include "Engine/Core/Registry.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Navigation/NavMesh.h"
@@ -43,11 +44,11 @@ constexpr float kSafeDepth = 3.f;        // how far past the safe line an escape
 constexpr double kStandInZone = 1.4;     // seconds to stand in a zone (its ring runs 1 s)
 
 MOX_PlayerProcessing* Player() {
-  auto* gm = Engine::FindObjectOfType<MOX_GameManager>(true);
+  auto* gm = MOX_GameManager::Existing();
   return gm ? gm->playerBehaviour : nullptr;
 }
 
-MOX_InventoryItemController* Inventory() { return Engine::FindObjectOfType<MOX_InventoryItemController>(true); }
+MOX_InventoryItemController* Inventory() { return MOX_InventoryItemController::Existing(); }
 
 glm::vec3 CenterOf(const Engine::GameObject* g) {
   if (auto* c = g->GetComponent<Engine::Collider>()) return c->bounds().center();
@@ -242,7 +243,7 @@ void Autoplayer::Decide() {
       perSecond += s->collectCoinZone->productivity;
     }
   if (pending > 0 && (now - lastCollectAt_ >= kCollectEvery || pending >= perSecond * 60)) {
-    const MOX_CollectAllCoinZone* all = Engine::FindObjectOfType<MOX_CollectAllCoinZone>();
+    const MOX_CollectAllCoinZone* all = Engine::Registry<MOX_CollectAllCoinZone>::First();
     // The collect-all zone pays on walking in: from inside it, a slot's own zone instead.
     if (all && all->transform()->IsChildOf(base->transform()) && Walker::Flat(at, CenterOf(all->gameObject())) > 2.5f) {
       SetGoal(Goal::Collect, CenterOf(all->gameObject()));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Engine/Core/Registry.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Input/Touch.h"
@@ -28,7 +29,7 @@ Engine::UI::ScreenRect AreaRect(bool left) {
   const glm::vec2 screen = Engine::UI::Canvas::ScreenSize();
   Engine::UI::ScreenRect half{left ? glm::vec2(0.f) : glm::vec2(screen.x * 0.5f, 0.f),
                               left ? glm::vec2(screen.x * 0.5f, screen.y) : screen};
-  auto* router = Engine::FindObjectOfType<MOX_UserInput>();
+  auto* router = Engine::Registry<MOX_UserInput>::First();
   MOX_Input* area = router ? (left ? router->leftScreenInput : router->rightScreenInput) : nullptr;
   if (!area || !area->rect) return half;
   return Engine::UI::Canvas::ScreenRectOf(area->rect);
@@ -37,7 +38,7 @@ Engine::UI::ScreenRect AreaRect(bool left) {
 // Whether the camera's ray through a screen point would reach a world sign. A finger that becomes
 // the primary pointer there would tap the sign as well, as a player's thumb would.
 bool OverSign(const glm::vec2& p) {
-  auto* signs = Engine::FindObjectOfType<MOX_InteractiveController>();
+  auto* signs = Engine::Registry<MOX_InteractiveController>::First();
   Engine::Camera* cam = Engine::Camera::main();
   if (!signs || !cam) return false;
   const Engine::Ray ray = cam->ScreenPointToRay(p);
@@ -150,7 +151,7 @@ bool Fingers::InView(const glm::vec3& world) {
 }
 
 bool Fingers::RayReaches(const glm::vec3& world, const Engine::GameObject* sign) {
-  auto* signs = Engine::FindObjectOfType<MOX_InteractiveController>();
+  auto* signs = Engine::Registry<MOX_InteractiveController>::First();
   Engine::Camera* cam = Engine::Camera::main();
   if (!signs || !cam || !sign) return false;
   const glm::vec3 s = cam->WorldToScreenPoint(world);

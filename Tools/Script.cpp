@@ -289,7 +289,7 @@ Runner::Progress Runner::Start(const Step& s) {
       fingers_.DragCamera(s.drag, s.frames);
       return Progress::Running;
     case Action::Jump: {
-      auto* hud = Engine::FindObjectOfType<MOX_CanvasManager>(true);
+      auto* hud = MOX_CanvasManager::Existing();
       Engine::GameObject* btn = hud ? hud->jumpBtn : nullptr;
       auto* rt = btn ? btn->GetComponent<Engine::UI::RectTransform>() : nullptr;
       if (!rt || !btn->activeInHierarchy()) return soft("the jump button is not shown");
@@ -304,7 +304,7 @@ Runner::Progress Runner::Start(const Step& s) {
         fingers_.Tap(Engine::UI::Canvas::ScreenRectOf(rt).center());
         return Progress::Running;
       }
-      auto* inventory = Engine::FindObjectOfType<MOX_InventoryItemController>(true);
+      auto* inventory = MOX_InventoryItemController::Existing();
       if (!inventory || s.index >= static_cast<int>(inventory->listItemInventory.size()))
         return soft(fmt::format("the inventory has no entry {}", s.index));
       MOX_ItemInventory* entry = inventory->listItemInventory[static_cast<size_t>(s.index)];
@@ -337,7 +337,7 @@ Runner::Progress Runner::Start(const Step& s) {
   Engine::GameObject* target = FindObject(s.target);
   if (!target) return soft(fmt::format("no world object '{}'", s.target));
   if (s.action == Action::Teleport) {
-    auto* gm = Engine::FindObjectOfType<MOX_GameManager>(true);
+    auto* gm = MOX_GameManager::Existing();
     MOX_PlayerProcessing* player = gm ? gm->playerBehaviour : nullptr;
     if (!player) return soft("no player to teleport");
     player->TeleportPlayer(target->transform(), target->transform()->eulerAngles().y, false);

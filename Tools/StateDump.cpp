@@ -7,6 +7,7 @@
 
 #include "Ads/Scripts/AdManager.h"
 #include "Engine/Core/Loop.h"
+#include "Engine/Core/Registry.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Storage/PrefStore.h"
@@ -74,7 +75,7 @@ const char* BotStateName(MOX_BotState s) {
 // Who a boss chases: "player", another object's name, or null.
 Value TargetOf(const Engine::Transform* target) {
   if (!target) return nullptr;
-  const auto* gm = Engine::FindObjectOfType<MOX_GameManager>(true);
+  const auto* gm = MOX_GameManager::Existing();
   if (gm && gm->playerBehaviour && target == gm->playerBehaviour->transform()) return "player";
   return target->gameObject()->name();
 }
@@ -179,7 +180,7 @@ Value HeadRooms(const MOX_MapController* map) {
 
 // The player: where it stands, how fast it walks, what it carries or holds, and whether it lives.
 Value Player() {
-  const auto* gm = Engine::FindObjectOfType<MOX_GameManager>(true);
+  const auto* gm = MOX_GameManager::Existing();
   const MOX_PlayerProcessing* p = gm ? gm->playerBehaviour : nullptr;
   if (!p) return nullptr;
   Value d = Value::object();
@@ -211,7 +212,7 @@ Value Player() {
 Value Inventory() {
   Value d = Value::object();
   d["items"] = Value::array();
-  const auto* inv = Engine::FindObjectOfType<MOX_InventoryItemController>(true);
+  const auto* inv = MOX_InventoryItemController::Existing();
   if (!inv) return d;
   for (size_t i = 0; i < inv->dataItemsInventoryOwned._list.size(); ++i) {
     const MOX_ItemData& r = inv->dataItemsInventoryOwned._list[i];
@@ -251,7 +252,7 @@ Value Bosses(const MOX_MapController* map) {
       b["position"] = Vec(boss->transform()->position());
       out.push_back(std::move(b));
     }
-  for (const MOX_BossWakeUp* boss : Engine::FindObjectsOfType<MOX_BossWakeUp>()) {
+  for (const MOX_BossWakeUp* boss : Engine::Registry<MOX_BossWakeUp>::InHierarchyOrder()) {
     Value b = Value::object();
     b["room"] = nullptr;
     b["kind"] = "sleeping";
@@ -266,7 +267,7 @@ Value Bosses(const MOX_MapController* map) {
 
 // The bot walking for a base, if any.
 const MOX_BotAIController* BotOf(const MOX_BaseManager* base) {
-  for (const MOX_BotAIController* bot : Engine::FindObjectsOfType<MOX_BotAIController>())
+  for (const MOX_BotAIController* bot : Engine::Registry<MOX_BotAIController>::InHierarchyOrder())
     if (bot->botMovement && bot->botMovement->baseOwner == base && !bot->isBotOnlyWander) return bot;
   return nullptr;
 }
@@ -274,7 +275,7 @@ const MOX_BotAIController* BotOf(const MOX_BaseManager* base) {
 // Coil wanderers: bots that belong to no base.
 Value Wanderers() {
   Value out = Value::array();
-  for (const MOX_BotAIController* bot : Engine::FindObjectsOfType<MOX_BotAIController>()) {
+  for (const MOX_BotAIController* bot : Engine::Registry<MOX_BotAIController>::InHierarchyOrder()) {
     if (!bot->isBotOnlyWander) continue;
     Value b = Value::object();
     b["name"] = bot->botMovement && bot->botMovement->name ? bot->botMovement->name->text() : "";
@@ -287,7 +288,7 @@ Value Wanderers() {
 
 Value Zones() {
   Value z = Value::object();
-  const auto* ring = Engine::FindObjectOfType<MOX_DelayEffectInZone>(true);
+  const auto* ring = Engine::Registry<MOX_DelayEffectInZone>::First();
   z["ringRunning"] = ring && ring->isLoading;
   z["type"] = ring ? static_cast<int32_t>(ring->_type) : -1;
   z["idListener"] = ring ? ring->_idListen : -1;
@@ -340,7 +341,7 @@ Engine::Json::Value Capture() {
   d["inventory"] = Inventory();
   d["bosses"] = Bosses(map);
   d["wanderers"] = Wanderers();
-  const auto* hud = Engine::FindObjectOfType<MOX_CanvasManager>(true);
+  const auto* hud = MOX_CanvasManager::Existing();
   d["popups"] = Engine::Json::Value::object();
   d["popups"]["revive"] = hud && hud->revivePopup && hud->revivePopup->isShow;
 

@@ -20,7 +20,7 @@ constexpr float kSampleReach = 4.f;       // how far off the mesh a destination 
 float Walker::Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 bool Walker::PlayerPosition(glm::vec3& out) {
-  auto* gm = Engine::FindObjectOfType<MOX_GameManager>(true);
+  auto* gm = MOX_GameManager::Existing();
   if (!gm || !gm->playerBehaviour) return false;
   out = gm->playerBehaviour->transform()->position();
   return true;

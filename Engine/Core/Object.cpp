@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Registry.h"
 #include "Engine/Core/Scene.h"
 
 namespace Engine {
@@ -25,12 +26,51 @@ Object* Object::Resolve(Handle h) { return Objects().Get(h); }
 // ---- the lifecycle dispatcher ------------------------------------------------------------
 namespace detail {
 
+namespace {
+uint64_t gHierarchyRevision = 1;
+uint64_t gTagRevision = 1;
+uint64_t gObjectSerial = 0;
+}  // namespace
+uint64_t HierarchyRevision() { return gHierarchyRevision; }
+uint64_t TagRevision() { return gTagRevision; }
+void HierarchyChanged() { ++gHierarchyRevision; }
+
+Membership::Membership(Component* owner, Listing listing) : owner_(owner), listing_(listing) {
+  next_ = owner->memberships_;
+  owner->memberships_ = this;
+}
+Membership::~Membership() {
+  for (Membership** m = &owner_->memberships_; *m; m = &(*m)->next_)
+    if (*m == this) {
+      *m = next_;
+      break;
+    }
+}
+
 struct Dispatch {
   static inline std::vector<Component*> lists[3];
   static inline bool dirty[3] = {false, false, false};
   static inline std::vector<Weak<Component>> startQueue;
   static inline std::vector<Weak<GameObject>> destroyObjects;
   static inline std::vector<Weak<Component>> destroyComponents;
+
+  static void JoinAll(Component* c, Listing listing) {
+    for (Membership* m = c->memberships_; m; m = m->next_)
+      if (m->listing() == listing) m->Join();
+  }
+  static void LeaveAll(Component* c, Listing listing) {
+    for (Membership* m = c->memberships_; m; m = m->next_)
+      if (m->listing() == listing) m->Leave();
+  }
+  // The component is about to be destroyed: it leaves every registry at once, before the
+  // deferred destroy at the end of the frame.
+  static void LeaveRegistries(Component* c) {
+    for (Membership* m = c->memberships_; m; m = m->next_) m->Leave();
+  }
+  static void MarkDestroyed(Component* c) {
+    c->destroyQueued_ = true;
+    LeaveRegistries(c);
+  }
 
   static void QueueStart(Component* c) {
     if (c->startQueued_) return;
@@ -83,6 +123,7 @@ struct Dispatch {
     }
     if (!c->enabled_ || c->live_) return;
     c->live_ = true;
+    JoinAll(c, Listing::Live);
     c->OnEnable();
     if (!c->live_) return;
     if (c->started_)
@@ -96,6 +137,7 @@ struct Dispatch {
     if (!c->live_) return;
     c->live_ = false;
     RemoveFromLists(c);
+    LeaveAll(c, Listing::Live);
     c->OnDisable();
   }
 
@@ -157,6 +199,28 @@ struct Dispatch {
     Compact(k);
   }
 
+  static void HierarchyKey(const Component* c, std::vector<uint32_t>& key) {
+    key.clear();
+    const GameObject* go = c->gameObject_;
+    if (!go) return;
+    const auto& comps = go->components_;
+    // Built leaf first, then reversed: scene, root, one entry per level (sibling index + 1, so an
+    // object comes before its children), 0, the component's index on its object.
+    key.push_back(static_cast<uint32_t>(
+        std::find_if(comps.begin(), comps.end(), [&](auto& u) { return u.get() == c; }) - comps.begin()));
+    key.push_back(0);
+    const Transform* t = &go->transform_;
+    for (; t->parent_; t = t->parent_) {
+      const auto& ch = t->parent_->children_;
+      key.push_back(static_cast<uint32_t>(std::find(ch.begin(), ch.end(), t) - ch.begin()) + 1);
+    }
+    const GameObject* root = t->owner_;
+    key.push_back(static_cast<uint32_t>(root->serial_));
+    key.push_back(static_cast<uint32_t>(root->serial_ >> 32));
+    key.push_back(root->scene_ && root->scene_->buildIndex() == -2 ? 1u : 0u);  // the persistent scene last
+    std::reverse(key.begin(), key.end());
+  }
+
   static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
     for (Transform* t : go->transform_.children_) CollectSubtree(t->gameObject(), out);
@@ -174,7 +238,7 @@ struct Dispatch {
       }
     for (GameObject* g : tree)
       for (auto& c : g->components_) {
-        c->destroyQueued_ = true;
+        MarkDestroyed(c.get());
         if (c->awoken_) {
           c->awoken_ = false;
           c->OnDestroy();
@@ -201,7 +265,7 @@ struct Dispatch {
     GameObject* go = c->gameObject_;
     Leave(c);
     RoutineScheduler::StopAll(c);
-    c->destroyQueued_ = true;
+    MarkDestroyed(c);
     if (c->awoken_) {
       c->awoken_ = false;
       c->OnDestroy();
@@ -240,6 +304,7 @@ struct Dispatch {
     std::unique_ptr<GameObject> u(new GameObject(name, active));
     GameObject* raw = u.get();
     raw->scene_ = scene;
+    raw->serial_ = ++gObjectSerial;
     scene->objects_.push_back(std::move(u));
     return raw;
   }
@@ -262,9 +327,13 @@ struct Dispatch {
       objs.erase(it);
     }
     go->scene_ = target;
+    go->serial_ = ++gObjectSerial;
+    ++gHierarchyRevision;
     for (Transform* t : go->transform_.children_) MoveToScene(t->gameObject(), target);
   }
 };
+
+void HierarchyKey(const Component* c, std::vector<uint32_t>& key) { Dispatch::HierarchyKey(c, key); }
 
 }  // namespace detail
 
@@ -384,6 +453,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                             ps.z != 0 ? ws.z / ps.z : ws.z);
   }
   Touch();
+  detail::HierarchyChanged();
   bool isActive = owner_->activeInHierarchy();
   if (wasActive != isActive) detail::Dispatch::Propagate(owner_, isActive, true);
 }
@@ -411,6 +481,7 @@ void Transform::SetSiblingIndex(int index) {
   ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
   index = std::clamp(index, 0, static_cast<int>(ch.size()));
   ch.insert(ch.begin() + index, this);
+  detail::HierarchyChanged();
 }
 
 // ---- Component ---------------------------------------------------------------------------
@@ -473,7 +544,10 @@ void GameObject::Destroy(GameObject* obj) {
   for (GameObject* g : tree) g->destroyQueued_ = true;
   // Leave the dispatch lists now so nothing of it runs again this frame.
   for (GameObject* g : tree)
-    for (auto& c : g->components_) detail::Dispatch::RemoveFromLists(c.get());
+    for (auto& c : g->components_) {
+      detail::Dispatch::RemoveFromLists(c.get());
+      detail::Dispatch::LeaveRegistries(c.get());
+    }
   detail::Dispatch::destroyObjects.emplace_back(obj);
 }
 
@@ -481,6 +555,7 @@ void GameObject::Destroy(Component* c) {
   if (!c || c->destroyQueued_) return;
   c->destroyQueued_ = true;
   detail::Dispatch::RemoveFromLists(c);
+  detail::Dispatch::LeaveRegistries(c);
   detail::Dispatch::destroyComponents.emplace_back(c);
 }
 
@@ -488,6 +563,12 @@ GameObject* GameObject::Find(const std::string& name) {
   for (GameObject* g : AllObjects())
     if (!g->destroyQueued_ && g->name() == name && g->activeInHierarchy()) return g;
   return nullptr;
+}
+
+void GameObject::SetTag(std::string t) {
+  if (t == tag_) return;
+  tag_ = std::move(t);
+  ++detail::gTagRevision;
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -508,6 +589,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  if (!destroyQueued_) detail::Dispatch::JoinAll(raw, Listing::Attached);
   if (activeInHierarchy() && !destroyQueued_) detail::Dispatch::Enter(raw);
 }
 

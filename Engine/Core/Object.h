@@ -38,7 +38,33 @@ struct Collision;
 
 namespace detail {
 struct Dispatch;
-}
+class Membership;
+}  // namespace detail
+
+/// When a component is listed in a Registry (Engine/Core/Registry.h): while it is active and
+/// enabled, or from being added to an object until it is destroyed.
+enum class Listing { Live, Attached };
+
+namespace detail {
+/// A component's place in one Registry; the lifecycle joins and leaves it (Engine/Core/Registry.h).
+class Membership {
+ public:
+  Membership(Component* owner, Listing listing);
+  virtual ~Membership();
+  Membership(const Membership&) = delete;
+  Membership& operator=(const Membership&) = delete;
+  Component* owner() const { return owner_; }
+  Listing listing() const { return listing_; }
+  virtual void Join() = 0;
+  virtual void Leave() = 0;
+
+ private:
+  friend struct Dispatch;
+  Component* owner_;
+  Listing listing_;
+  Membership* next_ = nullptr;
+};
+}  // namespace detail
 
 /// Common base of GameObject and Component: a generational handle for weak references.
 class Object {
@@ -186,7 +212,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend struct detail::Dispatch;
+  friend class detail::Membership;
   GameObject* gameObject_ = nullptr;
+  detail::Membership* memberships_ = nullptr;  // registries it belongs to (a linked list)
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -216,7 +244,8 @@ class GameObject : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string t) { tag_ = std::move(t); }
+  /// Re-tagging is seen at once by the lookups that go by tag (Camera::main).
+  void SetTag(std::string t);
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int l) { layer_ = l; }
@@ -288,6 +317,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
   Scene* scene_ = nullptr;
+  uint64_t serial_ = 0;  // rises with each object placed in a scene: the scene's order of objects
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -3,13 +3,38 @@
 #include <cmath>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Registry.h"
 
 namespace Engine {
 
 Camera* Camera::main() {
-  for (Camera* c : FindObjectsOfType<Camera>())
-    if (c->gameObject()->CompareTag("MainCamera")) return c;
-  return nullptr;
+  // Looked up again only when a camera was enabled or disabled or an object re-tagged; with more
+  // than one tagged camera, also when the hierarchy's order changed.
+  struct Cache {
+    uint64_t cameras = 0, tags = 0, hierarchy = 0;
+    bool byOrder = false;
+    Camera* main = nullptr;
+  };
+  static Cache cache;
+  const uint64_t cameras = Registry<Camera>::Revision(), tags = detail::TagRevision();
+  if (cache.cameras == cameras && cache.tags == tags &&
+      (!cache.byOrder || cache.hierarchy == detail::HierarchyRevision()))
+    return cache.main;
+  cache.cameras = cameras;
+  cache.tags = tags;
+  cache.hierarchy = detail::HierarchyRevision();
+  cache.main = nullptr;
+  int tagged = 0;
+  for (Camera* c : Registry<Camera>::Items())
+    if (c->gameObject()->CompareTag("MainCamera") && ++tagged == 1) cache.main = c;
+  cache.byOrder = tagged > 1;
+  if (cache.byOrder)
+    for (Camera* c : Registry<Camera>::InHierarchyOrder())
+      if (c->gameObject()->CompareTag("MainCamera")) {
+        cache.main = c;
+        break;
+      }
+  return cache.main;
 }
 
 void Camera::SetFieldOfView(float degrees) {

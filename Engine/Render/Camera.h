@@ -2,12 +2,14 @@
 // Engine::Camera — the data of a perspective camera on a scene object: field of view, clip
 // planes and the screen it draws to, and the ray through a screen point. The camera looks along
 // its object's +Z (Transform::forward). Camera::main() is the first active, enabled camera on an
-// object tagged "MainCamera". Drawing belongs to the desktop client's renderer.
+// object tagged "MainCamera" (in hierarchy order), kept until a camera is enabled, disabled or
+// re-tagged. Drawing belongs to the desktop client's renderer.
 #include <cstdint>
 
 #include <glm/glm.hpp>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 
 namespace Engine {
 
@@ -50,6 +52,7 @@ class Camera : public Component {
   float far_ = 1000.f;
   glm::vec2 pixelSize_{1280.f, 720.f};
   int32_t cullingMask_ = -1;
+  Registry<Camera>::Entry registered_{this};
 };
 
 }  // namespace Engine

@@ -171,7 +171,7 @@ float GroupAlpha(const GameObject* obj) {
 
 std::vector<Item> Collect() {
   std::vector<UI::Canvas*> roots;
-  for (UI::Canvas* c : FindObjectsOfType<UI::Canvas>())
+  for (UI::Canvas* c : Registry<UI::Canvas>::InHierarchyOrder())
     if (IsRootCanvas(c)) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(),
                    [](const UI::Canvas* a, const UI::Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });

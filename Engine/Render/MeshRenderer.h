@@ -18,35 +18,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 #include "Engine/UI/SpriteRenderer.h"
 
 namespace Engine {
-
-namespace detail {
-/// The live (enabled) instances of a drawable component, so the renderer never walks the scene
-/// for them. Order is not kept: removal swaps the last one in.
-template <class T>
-struct DrawList {
-  static std::vector<T*>& Items() {
-    static auto* items = new std::vector<T*>();  // outlives objects destroyed at exit
-    return *items;
-  }
-  static void Add(T* t, int& index) {
-    if (index >= 0) return;
-    index = static_cast<int>(Items().size());
-    Items().push_back(t);
-  }
-  static void Remove(int& index) {
-    if (index < 0) return;
-    auto& v = Items();
-    T* last = v.back();
-    v[static_cast<size_t>(index)] = last;
-    last->drawIndex_ = index;
-    v.pop_back();
-    index = -1;
-  }
-};
-}  // namespace detail
 
 /// Triangles of a caller's mesh, in the renderer object's local space (metres).
 struct MeshData {
@@ -92,18 +67,12 @@ class MeshRenderer : public Component {
   bool visible() const { return isActiveAndEnabled(); }
 
   /// Every enabled MeshRenderer on an active object (in no particular order).
-  static const std::vector<MeshRenderer*>& Enabled() { return detail::DrawList<MeshRenderer>::Items(); }
-  ~MeshRenderer() override { detail::DrawList<MeshRenderer>::Remove(drawIndex_); }
-
- protected:
-  void OnEnable() override { detail::DrawList<MeshRenderer>::Add(this, drawIndex_); }
-  void OnDisable() override { detail::DrawList<MeshRenderer>::Remove(drawIndex_); }
+  static const std::vector<MeshRenderer*>& Enabled() { return Registry<MeshRenderer>::Items(); }
 
  private:
-  friend struct detail::DrawList<MeshRenderer>;
   std::shared_ptr<UI::Material> material_;
   bool ownMaterial_ = false;
-  int drawIndex_ = -1;
+  Registry<MeshRenderer>::Entry registered_{this};
 };
 
 /// A polyline in world space (the guide line, arcs on the ground), drawn as a flat ribbon facing
@@ -117,16 +86,10 @@ class LineRenderer : public Component {
   bool visible() const { return isActiveAndEnabled() && points.size() >= 2; }
 
   /// Every enabled LineRenderer on an active object (in no particular order).
-  static const std::vector<LineRenderer*>& Enabled() { return detail::DrawList<LineRenderer>::Items(); }
-  ~LineRenderer() override { detail::DrawList<LineRenderer>::Remove(drawIndex_); }
-
- protected:
-  void OnEnable() override { detail::DrawList<LineRenderer>::Add(this, drawIndex_); }
-  void OnDisable() override { detail::DrawList<LineRenderer>::Remove(drawIndex_); }
+  static const std::vector<LineRenderer*>& Enabled() { return Registry<LineRenderer>::Items(); }
 
  private:
-  friend struct detail::DrawList<LineRenderer>;
-  int drawIndex_ = -1;
+  Registry<LineRenderer>::Entry registered_{this};
 };
 
 }  // namespace Engine

@@ -14,7 +14,6 @@ uint32_t g_seedCounter = 1;
 }
 
 void ParticleSystem::OnEnable() {
-  detail::DrawList<ParticleSystem>::Add(this, drawIndex_);
   if (rng_ == 0x9E3779B9u) rng_ ^= (g_seedCounter++ * 2654435761u);
   if (playOnEnable) Play();
 }

@@ -63,17 +63,14 @@ class ParticleSystem : public Component {
   bool visible() const { return isActiveAndEnabled() && !particles_.empty(); }
 
   /// Every enabled ParticleSystem on an active object (in no particular order).
-  static const std::vector<ParticleSystem*>& Enabled() { return detail::DrawList<ParticleSystem>::Items(); }
-  ~ParticleSystem() override { detail::DrawList<ParticleSystem>::Remove(drawIndex_); }
+  static const std::vector<ParticleSystem*>& Enabled() { return Registry<ParticleSystem>::Items(); }
 
  protected:
   void OnEnable() override;
-  void OnDisable() override { detail::DrawList<ParticleSystem>::Remove(drawIndex_); }
   void Update() override;
 
  private:
-  friend struct detail::DrawList<ParticleSystem>;
-  int drawIndex_ = -1;
+  Registry<ParticleSystem>::Entry registered_{this};
   float Next();  // uniform [0, 1)
   std::vector<Particle> particles_;
   bool playing_ = false;

@@ -695,7 +695,7 @@ void CollectSprites(const glm::vec3& camPos, int32_t mask) {
   State& s = S();
   s.sprites.clear();
   const uint32_t base = static_cast<uint32_t>(s.quadData.size());
-  for (UI::SpriteRenderer* r : FindObjectsOfType<UI::SpriteRenderer>()) {
+  for (UI::SpriteRenderer* r : Registry<UI::SpriteRenderer>::InHierarchyOrder()) {
     if (!r->visible() || !LayerShown(mask, r->gameObject()->layer())) continue;
     const glm::vec2 size = r->size();
     const glm::mat4 m =

@@ -88,7 +88,7 @@ bool OnScreen(const SceneDraw::Frustum& frustum, const glm::vec3& position, cons
 
 std::vector<UI::WorldText*> VisibleWorldTexts() {
   std::vector<UI::WorldText*> out;
-  for (UI::WorldText* t : FindObjectsOfType<UI::WorldText>())
+  for (UI::WorldText* t : Registry<UI::WorldText>::InHierarchyOrder())
     if (t->visible() && !t->text().empty()) out.push_back(t);
   return out;
 }

@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "Engine/Core/Log.h"
-#include "Engine/Render/Camera.h"
 #include "Engine/UI/RectTransform.h"
 
 namespace Engine::UI {
 namespace {
 
-glm::vec2& FallbackScreen() {
+glm::vec2& ScreenPixels() {
   static glm::vec2 size{1280.f, 720.f};
   return size;
 }
@@ -109,13 +108,10 @@ void Canvas::SetScreenSize(const glm::vec2& pixels) {
     Log::Errorf("canvas: screen size {} x {} refused", pixels.x, pixels.y);
     return;
   }
-  FallbackScreen() = pixels;
+  ScreenPixels() = pixels;
 }
 
-glm::vec2 Canvas::ScreenSize() {
-  if (Camera* cam = Camera::main()) return cam->pixelSize();
-  return FallbackScreen();
-}
+glm::vec2 Canvas::ScreenSize() { return ScreenPixels(); }
 
 Canvas* Canvas::Of(const GameObject* obj) {
   for (const GameObject* g = obj; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)

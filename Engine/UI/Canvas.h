@@ -3,12 +3,13 @@
 // canvas scaler maps a reference resolution onto the real screen size, so layouts written for
 // the reference size keep their proportions on any screen: scale = 2^lerp(log2(w / refW),
 // log2(h / refH), matchWidthOrHeight). The canvas rectangle is the screen size divided by that
-// scale, in canvas units. The screen size is the main camera's pixel size when there is a main
-// camera, otherwise SetScreenSize's value (default 1280 x 720).
+// scale, in canvas units. The screen size is SetScreenSize's value (default 1280 x 720), which the
+// platform sets once per frame.
 // Canvases with a higher sortingOrder are drawn above (and take pointer rays before) lower ones.
 #include <glm/glm.hpp>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 
 namespace Engine::UI {
 
@@ -58,7 +59,7 @@ class Canvas : public Component {
   /// Size of the canvas rectangle in canvas units.
   glm::vec2 size() const;
 
-  /// Screen size used when there is no main camera.
+  /// The screen size in pixels (the platform sets it before each frame).
   static void SetScreenSize(const glm::vec2& pixels);
   static glm::vec2 ScreenSize();
 
@@ -87,6 +88,7 @@ class Canvas : public Component {
   float match_ = 0.5f;
   bool scaleWithScreen_ = true;
   int sortingOrder_ = 0;
+  Registry<Canvas>::Entry registered_{this};
 };
 
 }  // namespace Engine::UI

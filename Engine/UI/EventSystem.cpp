@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/Core/Registry.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Input/Pointer.h"
 #include "Engine/Input/Touch.h"
@@ -83,28 +84,35 @@ std::vector<Graphic*> EventSystem::RaycastAll(const glm::vec2& screen) {
   struct Hit {
     Graphic* g;
     int order;
-    int index;
+    std::vector<uint32_t> place;  // hierarchy order: later is drawn above
   };
   std::vector<Hit> hits;
-  int index = 0;
-  for (GameObject* obj : AllObjects()) {
-    ++index;
-    if (obj->IsDestroyed() || !obj->activeInHierarchy()) continue;
+  for (Graphic* g : Registry<Graphic>::Items()) {
+    if (!g->raycastTarget()) continue;
+    GameObject* obj = g->gameObject();
+    // One hit per object: the first ray-cast graphic it carries stands for it.
+    bool first = true;
+    for (auto& c : obj->components()) {
+      if (c.get() == g) break;
+      if (auto* other = dynamic_cast<const Graphic*>(c.get()); other && other->isActiveAndEnabled() && other->raycastTarget()) {
+        first = false;
+        break;
+      }
+    }
+    if (!first) continue;
     const RectTransform* rt = obj->GetComponent<RectTransform>();
     if (!rt) continue;
-    for (Graphic* g : obj->GetComponents<Graphic>()) {
-      if (!g->enabled() || !g->raycastTarget()) continue;
-      const Canvas* canvas = Canvas::Of(obj);
-      if (!canvas || !canvas->isActiveAndEnabled()) continue;
-      if (!Canvas::ScreenRectOf(rt).Contains(screen)) continue;
-      if (!BlocksRaycasts(obj) || !FiltersAccept(obj, screen)) continue;
-      hits.push_back({g, canvas->sortingOrder(), index});
-      break;
-    }
+    const Canvas* canvas = Canvas::Of(obj);
+    if (!canvas || !canvas->isActiveAndEnabled()) continue;
+    if (!Canvas::ScreenRectOf(rt).Contains(screen)) continue;
+    if (!BlocksRaycasts(obj) || !FiltersAccept(obj, screen)) continue;
+    Hit h{g, canvas->sortingOrder(), {}};
+    detail::HierarchyKey(g, h.place);
+    hits.push_back(std::move(h));
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     if (a.order != b.order) return a.order > b.order;
-    return a.index > b.index;
+    return a.place > b.place;
   });
   std::vector<Graphic*> out;
   out.reserve(hits.size());

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 
 namespace Engine::UI {
 
@@ -21,6 +22,7 @@ class Graphic : public Component {
  private:
   glm::vec4 color_{1.f, 1.f, 1.f, 1.f};
   bool raycastTarget_ = true;
+  Registry<Graphic>::Entry registered_{this};
 };
 
 }  // namespace Engine::UI

@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 
 namespace Engine::UI {
 
@@ -82,6 +83,7 @@ class SpriteRenderer : public Component {
   glm::vec2 size_{1.f, 1.f};
   std::shared_ptr<Material> material_;
   bool ownMaterial_ = false;
+  Registry<SpriteRenderer>::Entry registered_{this};
 };
 
 }  // namespace Engine::UI

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 #include "Engine/UI/RichText.h"
 
 namespace Engine::UI {
@@ -63,6 +64,7 @@ class WorldText : public Component {
   float worldHeight_ = 0.5f;
   Facing facing_ = Facing::Upright;
   bool richText_ = true;
+  Registry<WorldText>::Entry registered_{this};
 };
 
 }  // namespace Engine::UI

@@ -43,6 +43,24 @@ TEST_F(SingletonTest, LooksAgainOnceTheInstanceIsDestroyed) {
   EXPECT_EQ(Engine::FindObjectsOfType<MOX_SampleManager>(true).size(), 1u);
 }
 
+TEST_F(SingletonTest, ExistingFindsWithoutCreating) {
+  EXPECT_EQ(MOX_SampleManager::Existing(), nullptr);
+  EXPECT_TRUE(Engine::FindObjectsOfType<MOX_SampleManager>(true).empty()) << "asking created nothing";
+  // Two placed ones, the one on the child added first: the first in the hierarchy wins, as a walk
+  // of the scene would find it, and it stays the one handed out.
+  auto* root = Engine::GameObject::CreateInactive("Root");
+  auto* inChild = Engine::GameObject::Create("Child", root->transform())->AddComponent<MOX_SampleManager>();
+  auto* inRoot = root->AddComponent<MOX_SampleManager>();
+  EXPECT_EQ(Engine::FindObjectOfType<MOX_SampleManager>(true), inRoot);
+  EXPECT_EQ(MOX_SampleManager::Existing(), inRoot);
+  EXPECT_EQ(MOX_SampleManager::Instance(), inRoot);
+  // Once it is destroyed the other one is found, still without a new object.
+  Engine::GameObject::Destroy(inRoot);
+  Frames(1);
+  EXPECT_EQ(MOX_SampleManager::Existing(), inChild);
+  EXPECT_EQ(Engine::FindObjectsOfType<MOX_SampleManager>(true).size(), 1u);
+}
+
 class TimeControllerTest : public SingletonTest {
  protected:
   void TearDown() override {

@@ -18,6 +18,7 @@
 #include "Bot/MOX_BossState.h"
 #include "Bot/MOX_DataBossWakeup.h"
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 #include "Engine/Physics/LayerMask.h"
 
 namespace Engine {
@@ -105,4 +106,5 @@ class MOX_BossWakeUp : public Engine::Component {
   void Touched(Engine::Collider* other, bool entered);
   Engine::RoutineHandle walkRoutine_;
   Engine::RoutineHandle loopRoutine_;
+  Engine::Registry<MOX_BossWakeUp>::Entry listed_{this};
 };

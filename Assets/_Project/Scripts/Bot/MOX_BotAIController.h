@@ -18,6 +18,7 @@
 #include "Bot/MOX_BotState.h"
 #include "Data/MOX_BotData.h"
 #include "Player/MOX_CharacterController.h"
+#include "Engine/Core/Registry.h"
 
 class MOX_BotAIMovement;
 
@@ -58,4 +59,5 @@ class MOX_BotAIController : public MOX_CharacterController {
   Engine::Routine IeStunned();
   Engine::Routine IeKnockBack(glm::vec3 dir, float pow);
   Engine::RoutineHandle stateRoutine_;
+  Engine::Registry<MOX_BotAIController>::Entry listed_{this};
 };

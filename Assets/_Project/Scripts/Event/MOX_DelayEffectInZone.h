@@ -11,6 +11,7 @@
 #include "Engine/Core/Handle.h"
 #include "Engine/Tween/Tween.h"
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 #include "Engine/Core/Routine.h"
 #include "Event/MOX_InGameEvent.h"
 #include "Event/RZEventListener.h"
@@ -49,4 +50,5 @@ class MOX_DelayEffectInZone : public Engine::Component, public RZEventListener<M
   void RaiseIn();
   void RaiseOut();
   Engine::RoutineHandle loadingRoutine_;
+  Engine::Registry<MOX_DelayEffectInZone>::Entry listed_{this, Engine::Listing::Attached};
 };

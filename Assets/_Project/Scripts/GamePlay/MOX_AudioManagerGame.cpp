@@ -23,7 +23,7 @@ void MOX_AudioManagerGame::ResetIfPresent() {
 }
 
 Engine::AudioSource* MOX_AudioManagerGame::BackgroundMusic() {
-  auto* gm = Engine::FindObjectOfType<MOX_GameManager>(/*includeInactive=*/true);
+  auto* gm = MOX_GameManager::Existing();
   return gm ? gm->backgroundMusic : nullptr;
 }
 
@@ -39,7 +39,7 @@ void MOX_AudioManagerGame::Start() {
   _audioConfiguration = Engine::Audio::GetConfiguration();
   _audioSource = GetComponent<Engine::AudioSource>();
   if (!_playerMoveController)
-    if (auto* gm = Engine::FindObjectOfType<MOX_GameManager>(true)) _playerMoveController = gm->playerThirdPersonController;
+    if (auto* gm = MOX_GameManager::Existing()) _playerMoveController = gm->playerThirdPersonController;
   for (const auto& clip : commonAudio) {
     if (!clip) {
       Engine::Log::Error("game audio: an empty entry in the clip list is skipped");

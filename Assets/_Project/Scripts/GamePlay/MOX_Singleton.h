@@ -1,8 +1,10 @@
 #pragma once
 // MOX_Singleton<T> — the scene singleton many managers derive from (class MOX_Foo : public
-// MOX_Singleton<MOX_Foo>). Instance() finds the one T in the loaded scenes, or creates an object named
-// after T with a T component on first use. The instance is held through a weak handle, so a destroyed
-// manager is never handed out; the next Instance() looks again.
+// MOX_Singleton<MOX_Foo>). Instance() finds the one T in the loaded scenes (each T is listed in
+// Engine::Registry<T> from the moment it is added to an object, so nothing walks the scene), or
+// creates an object named after T with a T component on first use; Existing() finds without
+// creating. The instance is held through a weak handle, so a destroyed manager is never handed
+// out; the next Instance() looks again.
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <typeinfo>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 
 namespace MOX_SingletonDetail {
 /// The plain (unqualified, demangled) name of a type: "MOX_GameManager".
@@ -28,19 +31,25 @@ inline std::string PlainTypeName(const std::type_info& info) {
 template <class T>
 class MOX_Singleton : public Engine::Component {
  public:
-  /// The one instance of T: the one already known if it still exists, else the first T found in the
+  /// The one instance of T: the one already known if it still exists, else the first T in the
   /// loaded scenes (inactive ones included), else a new object named after T carrying a new T.
   static T* Instance() {
     std::lock_guard<std::recursive_mutex> guard(_lock);
-    T* found = _instance.Get();
+    T* found = Existing();
     if (!found) {
-      found = Engine::FindObjectOfType<T>(/*includeInactive=*/true);
-      if (!found) {
-        Engine::GameObject* go = Engine::GameObject::Create(MOX_SingletonDetail::PlainTypeName(typeid(T)));
-        found = go->template AddComponent<T>();
-      }
+      Engine::GameObject* go = Engine::GameObject::Create(MOX_SingletonDetail::PlainTypeName(typeid(T)));
+      found = go->template AddComponent<T>();
       _instance = found;
     }
+    return found;
+  }
+
+  /// The instance when there is one (as Instance() finds it), else nullptr; never creates one.
+  static T* Existing() {
+    if (T* known = _instance.Get()) return known;
+    // Every T on an object of the loaded scenes, active or not, is listed from being added.
+    T* found = Engine::Registry<T>::First();
+    _instance = found;
     return found;
   }
 
@@ -51,4 +60,5 @@ class MOX_Singleton : public Engine::Component {
   static inline Engine::Weak<T> _instance;
   // Guards against re-entry only; every caller is on the frame thread.
   static inline std::recursive_mutex _lock;
+  typename Engine::Registry<T>::Entry listed_{this, Engine::Listing::Attached};
 };

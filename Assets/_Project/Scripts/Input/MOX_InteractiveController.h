@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 
 namespace Engine {
 class Camera;
@@ -39,4 +40,5 @@ class MOX_InteractiveController : public Engine::Component {
 
  private:
   int64_t lastPressFrame_ = -1;
+  Engine::Registry<MOX_InteractiveController>::Entry listed_{this};
 };

@@ -12,6 +12,7 @@
 
 #include "Engine/Core/Event.h"
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 
 namespace Engine::Input {
 struct Touch;
@@ -49,4 +50,5 @@ class MOX_UserInput : public Engine::Component {
   void Remember();
   // The areas as last seen alive: the router may be switched off after they are gone (scene end).
   Engine::Weak<MOX_Input> left_, right_;
+  Engine::Registry<MOX_UserInput>::Entry listed_{this};
 };

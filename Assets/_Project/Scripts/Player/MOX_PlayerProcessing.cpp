@@ -71,7 +71,7 @@ void MOX_PlayerProcessing::OnDestroy() {
       hud->clickDropBtn.Remove(hudIds_[3]);
     }
   hudHooked_ = false;
-  if (MOX_GameManager* gm = Engine::FindObjectOfType<MOX_GameManager>(true))
+  if (MOX_GameManager* gm = MOX_GameManager::Existing())
     if (gm->playerBehaviour == this) gm->playerBehaviour = nullptr;
 }
 
@@ -255,7 +255,7 @@ void MOX_PlayerProcessing::SetBoss(MOX_Boss* newBoss) {
 
 Engine::Routine MOX_PlayerProcessing::Ie_Teleport(glm::vec3 position, float yaw, bool isChangeRotate) {
   // The character capsule is switched off while the body jumps, so the move is not swept.
-  MOX_GameManager* gm = Engine::FindObjectOfType<MOX_GameManager>(true);
+  MOX_GameManager* gm = MOX_GameManager::Existing();
   Engine::CharacterController* capsule = gm ? gm->characterController : nullptr;
   Engine::Weak<Engine::CharacterController> weakCapsule(capsule);
   if (capsule) capsule->SetEnabled(false);

@@ -285,7 +285,7 @@ void MOX_InventoryItemController::ChangeUseBrainrot(const std::shared_ptr<MOX_Br
 void MOX_InventoryItemController::ChangeSlapHand(int32_t itemTypeId, bool isUse) {
   MOX_GameManager* gm = MOX_GameManager::Instance();
   if (gm && gm->playerBehaviour) gm->playerBehaviour->SetUseHandAttack(isUse, itemTypeId);
-  if (auto* hud = Engine::FindObjectOfType<MOX_CanvasManager>(true); hud && hud->attackBtn) hud->attackBtn->SetActive(isUse);
+  if (auto* hud = MOX_CanvasManager::Existing(); hud && hud->attackBtn) hud->attackBtn->SetActive(isUse);
 }
 
 void MOX_InventoryItemController::ChangeSpringSpeed(int32_t idUse, bool isUse) {

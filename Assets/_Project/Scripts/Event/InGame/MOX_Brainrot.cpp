@@ -153,7 +153,7 @@ void MOX_Brainrot::ReadRemoteConfig() {
 
 MOX_PlayerProcessing* MOX_Brainrot::FindPlayer() {
   if (!player) {
-    if (MOX_GameManager* gm = Engine::FindObjectOfType<MOX_GameManager>(true)) player = gm->playerBehaviour;
+    if (MOX_GameManager* gm = MOX_GameManager::Existing()) player = gm->playerBehaviour;
   }
   return player;
 }

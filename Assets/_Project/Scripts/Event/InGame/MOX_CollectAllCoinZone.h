@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 
 class MOX_BaseManager;
 namespace Engine::UI {
@@ -38,4 +39,5 @@ class MOX_CollectAllCoinZone : public Engine::Component {
   Engine::Routine IeUpdateText();
   Engine::Routine IeDelayContact();
   Engine::Routine IePauseUpdate();
+  Engine::Registry<MOX_CollectAllCoinZone>::Entry listed_{this};
 };
