@@ -66,8 +66,8 @@ void MOX_CanvasManager::DequeuePopup(MOX_IPopup* popup) {
 
 void MOX_CanvasManager::OnStoreSpace(Engine::PrefStore::Space space) {
   if (space != Engine::PrefStore::Space::ReserveUsed) return;
-  // Once in a run at most: a look through the scenes is fine here.
-  if (auto* hud = Engine::FindObjectOfType<MOX_CanvasManager>(/*includeInactive=*/true)) hud->ShowDiskFull();
+  // Once in a run at most.
+  if (auto* hud = MOX_CanvasManager::Existing()) hud->ShowDiskFull();
 }
 
 void MOX_CanvasManager::ShowRwFail() {
