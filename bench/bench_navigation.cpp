@@ -1,8 +1,10 @@
 // Navigation costs on a 100 x 100 m floor with a field of 24 block obstacles:
 //   - one frame of 20 agents crossing the floor (ten from each side, through each other and the
-//     blocks; each turns back when it arrives), through the whole frame loop. Counter
-//     "budget" = frame cost / a 60 fps frame (1/60 s), so the figure reads the same on any
-//     machine that runs at the same speed relative to that budget; "arrivals" counts crossings;
+//     blocks; each turns back when it arrives), through the whole frame loop, with the crowd's
+//     avoidance at full quality for every agent (argument 0, NavAvoidance::Full) and scaled to
+//     what is around each agent (argument 1, Scaled, the default). Counter "budget" = frame
+//     cost / a 60 fps frame (1/60 s), so the figure reads the same on any machine that runs at
+//     the same speed relative to that budget; "arrivals" counts crossings;
 //   - building the mesh, as one tile and as 64-cell tiles (counter "polys").
 #include <benchmark/benchmark.h>
 
@@ -32,7 +34,9 @@ Engine::NavMeshGeometry Level() {
 void BM_Crowd20Frame(benchmark::State& state) {
   Engine::Runtime::Reset();
   Engine::Log::SetEnabled(false);
-  if (!Engine::NavMesh::Build(Level())) {
+  Engine::NavMeshBuildSettings settings;
+  settings.avoidance = static_cast<Engine::NavAvoidance>(state.range(0));
+  if (!Engine::NavMesh::Build(Level(), settings)) {
     state.SkipWithError("the level did not build");
     return;
   }
@@ -73,7 +77,7 @@ void BM_Crowd20Frame(benchmark::State& state) {
   Engine::Runtime::Reset();
   Engine::Log::SetEnabled(true);
 }
-BENCHMARK(BM_Crowd20Frame)->Iterations(3600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Crowd20Frame)->ArgName("scaled")->Arg(0)->Arg(1)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildLevel(benchmark::State& state) {
   Engine::Runtime::Reset();

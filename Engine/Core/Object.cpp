@@ -1,6 +1,8 @@
 #include "Engine/Core/Object.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Engine/Core/Log.h"
@@ -359,8 +361,93 @@ void Broadcast(int what, bool flag) {
 }  // namespace LifecycleInternal
 
 // ---- Transform ---------------------------------------------------------------------------
-void Transform::Touch() { ++localVersion_; }
-uint64_t Transform::version() const { return localVersion_ + (parent_ ? parent_->version() : 0); }
+namespace {
+uint64_t gTransformStamp = 0;  // the one rising counter of transform changes
+// Never destroyed, like the handle table: transforms left at static destruction still dequeue.
+std::vector<Transform*>& ChangeList(int w) {
+  static auto* lists = new std::vector<Transform*>[Transform::kWatchers];
+  return lists[w];
+}
+}  // namespace
+
+Transform::Transform(GameObject* owner) : owner_(owner), stamp_(++gTransformStamp) {}
+
+Transform::~Transform() {
+  for (int w = 0; w < kWatchers; ++w) Dequeue(w);
+}
+
+void Transform::Touch() { Mark(++gTransformStamp); }
+
+void Transform::Mark(uint64_t stamp) {
+  stamp_ = stamp;
+  seen_ = false;
+  Queue();
+  for (Transform* c : children_)
+    if (c->seen_) c->Mark(stamp);
+}
+
+void Transform::Queue() {
+  for (int w = 0; w < kWatchers; ++w) {
+    const uint8_t bit = static_cast<uint8_t>(1u << w);
+    if (watchCount_[w] == 0 || (queued_ & bit)) continue;
+    queued_ |= bit;
+    ChangeList(w).push_back(this);
+  }
+}
+
+void Transform::Dequeue(int w) {
+  const uint8_t bit = static_cast<uint8_t>(1u << w);
+  if (!(queued_ & bit)) return;
+  queued_ &= static_cast<uint8_t>(~bit);
+  auto& list = ChangeList(w);
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+uint64_t Transform::version() const {
+  for (const Transform* t = this; t && !t->seen_; t = t->parent_) t->seen_ = true;
+  return stamp_;
+}
+
+void Transform::Watch(Watcher w) {
+  ++watchCount_[static_cast<int>(w)];
+  version();  // seen, so the next mark of an ancestor reaches it
+}
+
+void Transform::Unwatch(Watcher w) {
+  const int i = static_cast<int>(w);
+  if (watchCount_[i] == 0) return;
+  if (--watchCount_[i] == 0) Dequeue(i);
+}
+
+void Transform::TakeChanged(Watcher w, std::vector<Transform*>& out) {
+  const int i = static_cast<int>(w);
+  auto& list = ChangeList(i);
+  const uint8_t bit = static_cast<uint8_t>(1u << i);
+  for (Transform* t : list) {
+    t->queued_ &= static_cast<uint8_t>(~bit);
+    t->version();  // seen again: the next change that moves it queues it again
+    out.push_back(t);
+  }
+  list.clear();
+}
+
+void Transform::UpdateWorld() const {
+  if (worldStamp_ == stamp_) return;
+  const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.f), localScale_);
+  if (parent_) {
+    parent_->UpdateWorld();
+    world_ = parent_->world_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStamp_ = stamp_;
+  seen_ = true;
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
@@ -374,31 +461,77 @@ void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   Touch();
 }
-glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(glm::quat(glm::radians(d))); }
+
+glm::quat Transform::EulerRotation(const glm::vec3& d) {
+  const glm::vec3 r = glm::radians(d);
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 Transform::EulerAnglesOf(const glm::quat& rotation) {
+  // The rotation is Ry * Rx * Rz; read its matrix terms from the quaternion.
+  const glm::quat q = glm::normalize(rotation);
+  const float sinX = std::clamp(2.f * (q.w * q.x - q.y * q.z), -1.f, 1.f);  // -m12
+  float x, y, z;
+  if (std::abs(sinX) < 0.99999f) {
+    x = std::asin(sinX);
+    y = std::atan2(2.f * (q.x * q.z + q.w * q.y), 1.f - 2.f * (q.x * q.x + q.y * q.y));  // m02, m22
+    z = std::atan2(2.f * (q.x * q.y + q.w * q.z), 1.f - 2.f * (q.x * q.x + q.z * q.z));  // m10, m11
+  } else {
+    // Pitched straight up or down: yaw and roll turn about the same axis; all of it goes to yaw.
+    x = std::copysign(glm::half_pi<float>(), sinX);
+    y = std::atan2(-2.f * (q.x * q.z - q.w * q.y), 1.f - 2.f * (q.y * q.y + q.z * q.z));  // -m20, m00
+    z = 0.f;
+  }
+  auto wrap = [](float degrees) {
+    float a = std::fmod(degrees, 360.f);
+    if (a < 0.f) a += 360.f;
+    return a >= 360.f ? 0.f : a;
+  };
+  return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
+}
+
+glm::vec3 Transform::localEulerAngles() const { return EulerAnglesOf(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerRotation(d)); }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                glm::scale(glm::mat4(1.f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * m : m;
+  UpdateWorld();
+  return world_;
 }
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  UpdateWorld();
+  if (inverseStamp_ != stamp_) {
+    inverse_ = glm::inverse(world_);
+    inverseStamp_ = stamp_;
+  }
+  return inverse_;
+}
 
 glm::vec3 Transform::position() const {
-  return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.f)) : localPosition_;
+  if (!parent_) return localPosition_;
+  parent_->UpdateWorld();
+  return glm::vec3(parent_->world_ * glm::vec4(localPosition_, 1.f));
 }
 void Transform::SetPosition(const glm::vec3& w) {
   localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(w, 1.f)) : w;
   Touch();
 }
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  parent_->UpdateWorld();
+  return parent_->worldRotation_ * localRotation_;
+}
 void Transform::SetRotation(const glm::quat& w) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * w : w);
   Touch();
 }
-glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(glm::quat(glm::radians(d))); }
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::eulerAngles() const { return EulerAnglesOf(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerRotation(d)); }
+glm::vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  parent_->UpdateWorld();
+  return parent_->worldScale_ * localScale_;
+}
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }

@@ -97,10 +97,28 @@ class Weak {
   Handle handle_;
 };
 
-/// Position, rotation and scale relative to the parent; world values are derived on demand.
+/// Position, rotation and scale relative to the parent. World values are derived on demand and
+/// cached until this transform or an ancestor changes.
+///
+/// Change stamps: every change (position, rotation, scale, parent) takes the next value of one
+/// rising counter and marks the transform and its subtree with it, so version() of a transform is
+/// the stamp of the last change that moved it in the world. The mark stops at a subtree nobody has
+/// looked at since its last mark (no world value read, no version() asked): that subtree already
+/// carries a newer stamp than anyone has seen.
+///
+/// Services that mirror poses (the physics world, the navigation crowd) watch the transforms they
+/// mirror: a watched transform joins its service's change list when a mark reaches it, and the
+/// service takes that list once per sync instead of asking every transform.
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : owner_(owner) {}
+  /// The services that watch transforms, one change list each.
+  enum class Watcher : uint8_t { Physics, Navigation };
+  static constexpr int kWatchers = 2;
+
+  explicit Transform(GameObject* owner);
+  ~Transform();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
   GameObject* gameObject() const { return owner_; }
 
   glm::vec3 localPosition() const { return localPosition_; }
@@ -109,7 +127,9 @@ class Transform {
   void SetLocalRotation(const glm::quat& q);
   glm::vec3 localScale() const { return localScale_; }
   void SetLocalScale(const glm::vec3& s);
-  /// Local rotation as Euler angles in degrees (x, y, z).
+  /// Local rotation as Euler angles in degrees (x, y, z), each in [0, 360). The angles apply
+  /// about z, then x, then y, so a turn about the vertical axis reads back as its full yaw (a
+  /// yaw of 163.7 reads 163.7, a yaw of -90 reads 270); the setters take the same order.
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -151,8 +171,19 @@ class Transform {
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   bool IsChildOf(const Transform* other) const;
-  /// Bumped on every change of this transform or any ancestor (for services that mirror poses).
+  /// Stamp of the last change of this transform or an ancestor (see the class comment).
   uint64_t version() const;
+  /// Counted: a transform watched n times leaves the list after n Unwatch calls. A service
+  /// unwatches everything it watches before the transform goes.
+  void Watch(Watcher w);
+  void Unwatch(Watcher w);
+  /// Appends the transforms of `w`'s change list to `out` (each once) and empties the list.
+  static void TakeChanged(Watcher w, std::vector<Transform*>& out);
+
+  /// Rotation for Euler angles in degrees, in the order localEulerAngles() reads them.
+  static glm::quat EulerRotation(const glm::vec3& degrees);
+  /// Euler angles in degrees, each in [0, 360), of a rotation (the inverse of EulerRotation).
+  static glm::vec3 EulerAnglesOf(const glm::quat& rotation);
 
  private:
   friend class GameObject;
@@ -163,8 +194,22 @@ class Transform {
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
-  uint64_t localVersion_ = 1;
+  uint64_t stamp_;  // last change of this transform or an ancestor
+  // World values, valid while worldStamp_ == stamp_ (inverse: inverseStamp_ == stamp_).
+  mutable uint64_t worldStamp_ = 0, inverseStamp_ = 0;
+  mutable glm::mat4 world_{1.f}, inverse_{1.f};
+  mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+  mutable glm::vec3 worldScale_{1.f};
+  // Something read a world value or the stamp since the last mark; false for the whole subtree
+  // below a transform where it is false.
+  mutable bool seen_ = false;
+  uint16_t watchCount_[kWatchers] = {};
+  uint8_t queued_ = 0;  // bit w: in watcher w's change list
   void Touch();
+  void Queue();
+  void Dequeue(int w);
+  void Mark(uint64_t stamp);
+  void UpdateWorld() const;
 };
 
 /// Base of every behaviour attached to a GameObject.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <glm/gtc/constants.hpp>
 #include <memory>
+#include <unordered_map>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Object.h"
@@ -17,9 +18,14 @@ namespace {
 constexpr float kArrivalSlack = 0.05f;  // arrival counts within max(stoppingDistance, this)
 constexpr float kStillSpeed = 0.1f;     // m/s: slower than this counts as standing still
 
+// Avoidance levels of an agent; the first two are the crowd's avoidance parameter sets.
+constexpr int kAvoidFull = 0, kAvoidCoarse = 1, kAvoidNone = 2;
+
 struct Record {
   NavMeshAgent* agent = nullptr;
   Handle handle;
+  uint64_t order = 0;              // registration order
+  Transform* watched = nullptr;    // the agent's transform, watched for moves from outside
   int idx = -1;  // crowd slot; -1 while off the mesh
   bool hasPath = false;
   bool arrived = false;
@@ -32,12 +38,18 @@ struct Record {
   bool wasSyncing = false;      // updatePosition was on at the last write
   bool finalApproach = false;   // within a radius of the path's end: no avoidance
   float speedCap = -1;          // braking toward the stopping distance; < 0: none
+  int avoidance = kAvoidFull;   // sampling level (NavAvoidance::Scaled picks it each frame)
 };
 
 struct CrowdState {
   dtCrowd* crowd = nullptr;
   HandleTable<Record> table;
   std::vector<std::unique_ptr<Record>> records;  // registration order: the crowd steps them so
+  uint64_t nextOrder = 1;
+  std::unordered_map<const Transform*, std::vector<Record*>> byTransform;
+  std::vector<Transform*> changed;  // scratch of Step
+  std::vector<Record*> moved;       // records to check for moves from outside at the next Step
+  std::vector<Record*> checking;    // scratch of Step
 };
 CrowdState& C() {
   static CrowdState s;
@@ -60,8 +72,8 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, Record* rec) {
   p.pathOptimizationRange = std::max(a.radius(), 0.1f) * 30.f;
   p.separationWeight = 2.f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (!rec->finalApproach) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  p.obstacleAvoidanceType = 0;
+  if (!rec->finalApproach && rec->avoidance != kAvoidNone) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.obstacleAvoidanceType = static_cast<unsigned char>(rec->avoidance == kAvoidCoarse ? kAvoidCoarse : kAvoidFull);
   p.queryFilterType = 0;
   p.userData = rec;
   return p;
@@ -161,6 +173,38 @@ void Turn(Transform* t, const glm::vec3& vel, float degreesPerSecond, float dt) 
   t->SetRotation(glm::angleAxis(yaw + step, glm::vec3(0, 1, 0)));
 }
 
+void Watch(Record& r) {
+  Transform* t = r.agent->transform();
+  r.watched = t;
+  t->Watch(Transform::Watcher::Navigation);
+  C().byTransform[t].push_back(&r);
+}
+
+void Unwatch(Record& r) {
+  auto& c = C();
+  Transform* t = r.watched;
+  if (!t) return;
+  r.watched = nullptr;
+  t->Unwatch(Transform::Watcher::Navigation);
+  c.moved.erase(std::remove(c.moved.begin(), c.moved.end(), &r), c.moved.end());
+  auto it = c.byTransform.find(t);
+  if (it == c.byTransform.end()) return;
+  auto& v = it->second;
+  v.erase(std::remove(v.begin(), v.end(), &r), v.end());
+  if (v.empty()) c.byTransform.erase(it);
+}
+
+// The sampling an agent needs, from what the crowd found around it on the last step: another
+// agent near asks for full quality, farther agents or walls for coarse sampling, nothing at all
+// for none (the desired velocity is then the answer).
+int AvoidanceFor(const dtCrowdAgent& ag, const NavMeshBuildSettings& st) {
+  if (st.avoidance == NavAvoidance::Full) return kAvoidFull;
+  // Neighbours come nearest first, with squared distances.
+  if (ag.nneis > 0 && ag.neis[0].dist <= st.avoidanceNear * st.avoidanceNear) return kAvoidFull;
+  if (ag.nneis > 0 || ag.boundary.getSegmentCount() > 0) return kAvoidCoarse;
+  return kAvoidNone;
+}
+
 void FreeCrowd() {
   auto& c = C();
   dtFreeCrowd(c.crowd);
@@ -189,7 +233,12 @@ void OnMeshBuilt() {
   oa.adaptiveDivs = 7;
   oa.adaptiveRings = 2;
   oa.adaptiveDepth = 3;
-  c.crowd->setObstacleAvoidanceParams(0, &oa);
+  c.crowd->setObstacleAvoidanceParams(kAvoidFull, &oa);
+  // Coarse: one ring of five around the desired velocity, refined once (12 samples against 45).
+  oa.adaptiveDivs = 5;
+  oa.adaptiveRings = 1;
+  oa.adaptiveDepth = 2;
+  c.crowd->setObstacleAvoidanceParams(kAvoidCoarse, &oa);
   for (auto& r : c.records) Place(*r, r->agent->transform()->position(), true);
 }
 
@@ -199,20 +248,49 @@ void Reset() {
   auto& c = C();
   dtFreeCrowd(c.crowd);
   c.crowd = nullptr;
+  for (auto& r : c.records) Unwatch(*r);
   c.records.clear();
+  c.moved.clear();
   c.table.Clear();
 }
 
 void Step(float dt) {
   auto& c = C();
   if (!c.crowd) return;
-  // Transforms moved from outside since the crowd last wrote them: the agents follow.
-  for (auto& rp : c.records) {
+  // Transforms moved from outside since the crowd last wrote them: the agents follow. Only the
+  // transforms that changed are looked at, and those that could not follow yet (not syncing).
+  c.changed.clear();
+  Transform::TakeChanged(Transform::Watcher::Navigation, c.changed);
+  for (Transform* t : c.changed)
+    if (auto it = c.byTransform.find(t); it != c.byTransform.end())
+      c.moved.insert(c.moved.end(), it->second.begin(), it->second.end());
+  std::sort(c.moved.begin(), c.moved.end(), [](const Record* a, const Record* b) { return a->order < b->order; });
+  c.moved.erase(std::unique(c.moved.begin(), c.moved.end()), c.moved.end());
+  c.checking.clear();
+  c.checking.swap(c.moved);
+  for (Record* rp : c.checking) {
     Record& r = *rp;
     Transform* t = r.agent->transform();
-    if (!r.agent->updatePosition() || !r.wasSyncing || t->version() == r.writtenVersion) continue;
+    if (t->version() == r.writtenVersion) continue;
+    if (!r.agent->updatePosition() || !r.wasSyncing) {
+      c.moved.push_back(&r);  // looked at again next step, as long as the move stands
+      continue;
+    }
     if (Place(r, t->position(), false)) Rerequest(r);
     r.writtenVersion = t->version();
+  }
+
+  const NavMeshBuildSettings& st = NavMesh::Settings();
+  for (auto& rp : c.records) {
+    Record& r = *rp;
+    if (r.idx < 0) continue;
+    const dtCrowdAgent* ag = c.crowd->getAgent(r.idx);
+    if (!ag || !ag->active) continue;
+    const int want = AvoidanceFor(*ag, st);
+    if (want == r.avoidance) continue;
+    r.avoidance = want;
+    const dtCrowdAgentParams p = ParamsOf(*r.agent, &r);
+    c.crowd->updateAgentParameters(r.idx, &p);
   }
 
   c.crowd->update(dt, nullptr);
@@ -269,8 +347,10 @@ Handle Register(NavMeshAgent* agent) {
   auto rec = std::make_unique<Record>();
   rec->agent = agent;
   rec->handle = c.table.Add(rec.get());
+  rec->order = c.nextOrder++;
   Record* r = rec.get();
   c.records.push_back(std::move(rec));
+  Watch(*r);
   EnsureHook();
   if (c.crowd) Place(*r, agent->transform()->position(), true);
   return r->handle;
@@ -281,6 +361,7 @@ void Unregister(Handle h) {
   Record* r = Get(h);
   if (!r) return;
   if (c.crowd && r->idx >= 0) c.crowd->removeAgent(r->idx);
+  Unwatch(*r);
   c.table.Remove(h);
   for (auto it = c.records.begin(); it != c.records.end(); ++it)
     if (it->get() == r) {

@@ -43,7 +43,18 @@ struct NavMeshGeometry {
   std::vector<NavMeshObstacle> obstacles;
 };
 
-/// Recast build settings, with the defaults a human-sized agent on a game level wants.
+/// How the crowd samples each agent's avoidance velocity every frame.
+enum class NavAvoidance : int32_t {
+  /// Every agent samples at full quality every frame (dense adaptive sampling).
+  Full = 0,
+  /// Full quality only for an agent with another agent within avoidanceNear; an agent with only
+  /// farther agents or walls around samples coarsely; an agent with nothing around steers
+  /// straight. What a phone can afford for a few dozen agents.
+  Scaled = 1,
+};
+
+/// Recast build settings, with the defaults a human-sized agent on a game level wants; the last
+/// ones set up the crowd that walks the mesh.
 struct NavMeshBuildSettings {
   float cellSize = 0.2f;        // horizontal voxel size (m); smaller = finer mesh, slower build
   float cellHeight = 0.1f;      // vertical voxel size (m)
@@ -55,6 +66,8 @@ struct NavMeshBuildSettings {
   float minRegionSize = 2.f;    // walkable islands smaller than this side (m) are dropped
   float maxEdgeLength = 12.f;   // longest polygon border edge (m)
   int maxAgents = 128;          // agents the crowd can move at once
+  NavAvoidance avoidance = NavAvoidance::Scaled;
+  float avoidanceNear = 3.f;    // Scaled: another agent's centre this near (m) asks for full quality
 };
 
 enum class NavMeshPathStatus : int32_t {

@@ -268,6 +268,8 @@ std::string CheckSettings(const NavMeshBuildSettings& s) {
   if (!std::isfinite(s.minRegionSize) || s.minRegionSize < 0) return "minRegionSize must be zero or positive";
   if (!std::isfinite(s.maxEdgeLength) || s.maxEdgeLength < 0) return "maxEdgeLength must be zero or positive";
   if (s.maxAgents < 1 || s.maxAgents > 4096) return "maxAgents must be 1 to 4096";
+  if (s.avoidance != NavAvoidance::Full && s.avoidance != NavAvoidance::Scaled) return "avoidance must be Full or Scaled";
+  if (!std::isfinite(s.avoidanceNear) || s.avoidanceNear < 0) return "avoidanceNear must be zero or positive";
   return {};
 }
 

@@ -64,9 +64,30 @@ World::~World() {
   auto& h = Loop::GetHooks();
   h.physicsStep.Remove(stepHook);
   h.contacts.Remove(contactsHook);
-  for (auto& r : records)
+  for (auto& r : records) {
     if (r->object) world.removeRigidBody(r->object.get());
+    if (r->used) Unwatch(*r);
+  }
   records.clear();
+}
+
+void World::Watch(Record& r) {
+  Transform* t = r.collider->transform();
+  r.watched = t;
+  t->Watch(Transform::Watcher::Physics);
+  byTransform[t].push_back(r.slot);
+}
+
+void World::Unwatch(Record& r) {
+  Transform* t = r.watched;
+  if (!t) return;
+  r.watched = nullptr;
+  t->Unwatch(Transform::Watcher::Physics);
+  auto it = byTransform.find(t);
+  if (it == byTransform.end()) return;
+  auto& slots = it->second;
+  slots.erase(std::remove(slots.begin(), slots.end(), r.slot), slots.end());
+  if (slots.empty()) byTransform.erase(it);
 }
 
 namespace {
@@ -289,8 +310,17 @@ void World::Sync(Record& r) {
 }
 
 void World::SyncAll() {
-  for (auto& r : records)
-    if (r->used) Sync(*r);
+  changed.clear();
+  Transform::TakeChanged(Transform::Watcher::Physics, changed);
+  if (changed.empty()) return;
+  toSync.clear();
+  for (Transform* t : changed)
+    if (auto it = byTransform.find(t); it != byTransform.end())
+      toSync.insert(toSync.end(), it->second.begin(), it->second.end());
+  // Record order, as Bullet sees the bodies move in a fixed order whatever moved first.
+  std::sort(toSync.begin(), toSync.end());
+  for (uint32_t slot : toSync)
+    if (records[slot]->used) Sync(*records[slot]);
 }
 
 // ---- contacts ----------------------------------------------------------------------------
@@ -487,6 +517,7 @@ void PhysicsAccess::Register(Collider* c) {
   r.serial = w.nextSerial++;
   c->slot_ = slot;
   c->generation_ = r.generation;
+  w.Watch(r);
   Build(w, r);
 }
 
@@ -498,6 +529,7 @@ void PhysicsAccess::Unregister(Collider* c, bool notify) {
   Rigidbody* carried = r->carried && RecordOfRigidbody(r->carried) == r ? r->carried : nullptr;
   if (carried) RigidbodyGone(carried);
   RemoveObject(w, *r);
+  w.Unwatch(*r);
   uint64_t serial = r->serial;
   r->used = false;
   r->collider = nullptr;

@@ -4,8 +4,9 @@
 // register with it while they are active and enabled.
 //
 // The world starts with the first collider and then runs from the loop's hooks (Loop.h, frame
-// step 4): on each fixed step it mirrors moved Transforms (Transform::version()) into the world,
-// steps Bullet once by the fixed step, writes dynamic bodies' poses back to their Transforms and
+// step 4): on each fixed step it mirrors the Transforms that moved since the last sync (each
+// collider's transform is watched: see Transform's change lists) into the world, steps Bullet
+// once by the fixed step, writes dynamic bodies' poses back to their Transforms and
 // collects this step's overlaps; the contacts hook then sends trigger and collision
 // enter/stay/exit (see Collider.h). Engine::Runtime::Reset() calls Reset().
 #include <cstdint>

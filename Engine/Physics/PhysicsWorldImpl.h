@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct Record {
   glm::vec3 offset{0.f};           // scaled local centre
   glm::vec3 scale{1.f};
   uint64_t version = 0;            // Transform::version() last mirrored
+  Transform* watched = nullptr;    // the transform this record watches for changes
   btVector3 velocityBefore{0, 0, 0};
   std::unique_ptr<btTriangleMesh> mesh;
   std::unique_ptr<btCollisionShape> shape;
@@ -99,9 +101,17 @@ struct World {
   Event<double>::Id stepHook = 0;
   Event<>::Id contactsHook = 0;
 
+  // Records by the transform they mirror; the transforms' change lists say which moved.
+  std::unordered_map<const Transform*, std::vector<uint32_t>> byTransform;
+  std::vector<Transform*> changed;  // scratch of SyncAll
+  std::vector<uint32_t> toSync;     // scratch of SyncAll
+
   World();
   ~World();
+  void Watch(Record& r);
+  void Unwatch(Record& r);
   void Sync(Record& r);
+  /// Mirrors the transforms that changed since the last sync, in record order.
   void SyncAll();
 };
 

@@ -1,6 +1,7 @@
 // NavMeshAgent over the crowd: arrival, partial paths toward an island, warp, stop/resume, the
 // lifecycle (joining on enable, leaving on disable/destroy, waiting for a mesh), and heights
 // taken from the mesh.
+#include <algorithm>
 #include <cmath>
 
 #include "NavFixture.h"
@@ -279,6 +280,36 @@ TEST_F(NavMeshAgentTest, HeightComesFromTheMesh) {
             0);
   EXPECT_TRUE(halfway);
   EXPECT_NEAR(a->transform()->position().y, 2.25f, 0.2f);
+}
+
+// Two agents walking at each other along one line pass without running through each other,
+// whether the crowd samples every agent at full quality or scales it to what is around.
+TEST_F(NavMeshAgentTest, AgentsMeetingHeadOnStepAsideAtEitherAvoidanceSetting) {
+  for (NavAvoidance mode : {NavAvoidance::Full, NavAvoidance::Scaled}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    NavMeshBuildSettings s = settings_;
+    s.avoidance = mode;
+    ASSERT_TRUE(NavMesh::Build(Level(), s));
+    NavMeshAgent* a = SpawnAgent("east", {-15, 0, 0});
+    NavMeshAgent* b = SpawnAgent("west", {15, 0, 0.05f});
+    ASSERT_TRUE(a->SetDestination({15, 0, 0}));
+    ASSERT_TRUE(b->SetDestination({-15, 0, 0.05f}));
+    float closest = 1e9f;
+    auto done = [](NavMeshAgent* n) { return !n->pathPending() && n->remainingDistance() <= 0.05f; };
+    ASSERT_GT(RunUntil(
+                  [&] {
+                    closest = std::min(closest, Flat(a->transform()->position(), b->transform()->position()));
+                    return done(a) && done(b);
+                  },
+                  kFrameBound),
+              0);
+    EXPECT_GT(closest, 0.8f * (a->radius() + b->radius()));
+    EXPECT_LT(Flat(a->transform()->position(), {15, 0, 0}), 0.1f);
+    EXPECT_LT(Flat(b->transform()->position(), {-15, 0, 0.05f}), 0.1f);
+    GameObject::Destroy(a->gameObject());
+    GameObject::Destroy(b->gameObject());
+    Frames(1);
+  }
 }
 
 TEST_F(NavMeshAgentTest, BadSettingsAreRefused) {

@@ -70,6 +70,8 @@ TEST_F(NavMeshTest, BadGeometryOrSettingsGiveAnErrorAndNoMesh) {
       {"agent shorter than three cells", [](NavMeshGeometry&, NavMeshBuildSettings& s) { s.agentHeight = 0.2f; },
        "three cellHeights"},
       {"odd tile size", [](NavMeshGeometry&, NavMeshBuildSettings& s) { s.tileSize = 5; }, "tileSize"},
+      {"avoidance range not a number",
+       [](NavMeshGeometry&, NavMeshBuildSettings& s) { s.avoidanceNear = std::nanf(""); }, "avoidanceNear"},
   };
   for (const BadBuild& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // The player's movement on the character capsule: the speed law, walking relative to the camera,
 // jumping, the carpet, knock-backs and spring speed.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "Engine/Audio/Synth.h"
 #include "Engine/Core/Loop.h"
 #include "Engine/Physics/BoxCollider.h"
+#include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Physics/CharacterController.h"
 #include "GamePlay/MOX_AudioManagerGame.h"
 #include "GamePlay/MOX_GameManager.h"
@@ -138,6 +140,41 @@ TEST_F(PlayerMoveTest, ModelTurnsTowardsTheWalkButIgnoresTwoDegrees) {
   Stick({std::sin(a), std::cos(a)});
   Frames(2);
   EXPECT_NEAR(controller->targetPlayerAngle, 90.f, 1e-3f);
+}
+
+// The model turns to every heading of the full circle, and the detection capsule sits in front
+// of it there. The camera looks along +Z, so walking toward it (stick down) is a yaw of 180: the
+// model then faces the camera.
+TEST_F(PlayerMoveTest, ModelFacesTheWalkOverTheFullCircle) {
+  auto* detect = body->AddComponent<Engine::CapsuleCollider>();
+  detect->SetIsTrigger(true);
+  detect->SetCenter({0.f, 1.f, 0.f});
+  controller->detectCollider = detect;
+  controller->radius = 1.5f;
+  for (float yaw : {163.7f, 180.f, 95.f, 135.f, 225.f, 270.f, 315.f, 359.f, 45.f, 0.f, 200.f, 100.f}) {
+    SCOPED_TRACE(yaw);
+    const float a = glm::radians(yaw);
+    Stick({std::sin(a), std::cos(a)});
+    Frames(40);  // a half turn takes a quarter second
+    // Degrees between two headings, so 359.99 and 0 count as near.
+    auto gap = [](float x, float y) {
+      const float d = std::fmod(std::fmod(x - y, 360.f) + 360.f, 360.f);
+      return std::min(d, 360.f - d);
+    };
+    EXPECT_LT(gap(controller->targetPlayerAngle, yaw), 0.05f);
+    EXPECT_LT(gap(pivot->localEulerAngles().y, yaw), 0.05f);
+    const glm::vec3 f = pivot->forward();
+    EXPECT_NEAR(f.x, std::sin(a), 1e-3f);
+    EXPECT_NEAR(f.z, std::cos(a), 1e-3f);
+    const glm::vec3 c = detect->center();
+    EXPECT_NEAR(c.x, 1.5f * std::sin(a), 1e-3f);
+    EXPECT_NEAR(c.y, 1.f, 1e-6f);
+    EXPECT_NEAR(c.z, 1.5f * std::cos(a), 1e-3f);
+  }
+  // Stick down: toward the camera, facing it.
+  Stick({0.f, -1.f});
+  Frames(40);
+  EXPECT_NEAR(pivot->forward().z, -1.f, 1e-3f);
 }
 
 TEST_F(PlayerMoveTest, JumpFromStandingLiftsFirstAndIsRefusedInTheAir) {

@@ -90,7 +90,7 @@ TEST_F(PlayerCarryTest, BaseTeleportWithoutAdsCompletesTheCarry) {
   ASSERT_TRUE(player->IsUseAdTeleport());
   player->TeleportPlayer(MOX_TeleportType::Base);
   EXPECT_EQ(player->transform()->position(), basePoint->position());
-  EXPECT_NEAR(Yaw(), -90.f, 1e-3f);
+  EXPECT_NEAR(Yaw(), 270.f, 1e-3f);  // a yaw of -90, read back in [0, 360)
   EXPECT_FALSE(player->isGet);
   EXPECT_FALSE(player->IsUseAdTeleport());
   EXPECT_FLOAT_EQ(playerMove->speedBrainrotDelay, 0.f);
