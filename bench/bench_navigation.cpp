@@ -1,8 +1,8 @@
 // Navigation costs on a 100 x 100 m floor with a field of 24 block obstacles:
 //   - one frame of 20 agents crossing the floor (ten from each side, through each other and the
 //     blocks; each turns back when it arrives), through the whole frame loop, with the crowd's
-//     avoidance at full quality for every agent (argument 0, NavAvoidance::Full) and scaled to
-//     what is around each agent (argument 1, Scaled, the default). Counter "budget" = frame
+//     avoidance at full quality for every agent (argument 0, NavAvoidance::Full, the default) and
+//     scaled to what is around each agent (argument 1, Scaled). Counter "budget" = frame
 //     cost / a 60 fps frame (1/60 s), so the figure reads the same on any machine that runs at
 //     the same speed relative to that budget; "arrivals" counts crossings;
 //   - building the mesh, as one tile and as 64-cell tiles (counter "polys").

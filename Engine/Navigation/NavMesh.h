@@ -66,7 +66,9 @@ struct NavMeshBuildSettings {
   float minRegionSize = 2.f;    // walkable islands smaller than this side (m) are dropped
   float maxEdgeLength = 12.f;   // longest polygon border edge (m)
   int maxAgents = 128;          // agents the crowd can move at once
-  NavAvoidance avoidance = NavAvoidance::Scaled;
+  // Full by default for now: Scaled saves about half of the avoidance work but changes the
+  // agents' paths, and with them how a seeded game plays out.
+  NavAvoidance avoidance = NavAvoidance::Full;
   float avoidanceNear = 3.f;    // Scaled: another agent's centre this near (m) asks for full quality
 };
 
