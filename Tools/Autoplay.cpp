@@ -29,6 +29,7 @@
 #include "UI/Item/MOX_ItemInventory.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/MOX_InventoryItemController.h"
+#include "UI/Popup/MOX_IPopup.h"
 #include "UI/Popup/MOX_RevivePopup.h"
 #include "Engine/UI/Button.h"
 
@@ -170,6 +171,28 @@ void Autoplayer::Tick() {
     return;
   }
   wasAlive_ = true;
+  // A window opened in the way (a zone's shop, an offer): read it a moment, then close it.
+  if (MOX_CanvasManager* hud = MOX_CanvasManager::Instance()) {
+    MOX_IPopup* shown = hud->ShownPopup();
+    if (shown && shown != hud->revivePopup && shown->closeButton) {
+      if (!popupSeen_) {
+        popupSeen_ = true;
+        popupCloseAt_ = now + 1.0;
+        fingers_.LiftAll();
+        walker_.Stop();
+      }
+      if (now >= popupCloseAt_ && !fingers_.Tapping())
+        if (auto* rt = shown->closeButton->gameObject()->GetComponent<Engine::UI::RectTransform>()) {
+          fingers_.Tap(Engine::UI::Canvas::ScreenRectOf(rt).center());
+          popupCloseAt_ = now + 1.0;
+        }
+      return;
+    }
+    if (popupSeen_) {
+      popupSeen_ = false;
+      SetGoal(Goal::Idle, dest_);
+    }
+  }
   if (wasCarrying_ && !player->isGet && player->IsHaveBrainrotHand()) ++counts_.broughtHome;
   wasCarrying_ = player->isGet;
 

@@ -74,6 +74,8 @@ class Autoplayer {
   double lastCollectAt_ = 0;
   double upgradeRestUntil_ = 0;  // no upgrade tries before this game time
   double reviveTapAt_ = 0;       // the next tap on the revive offer's no-thanks button
+  bool popupSeen_ = false;       // a window is open in the way
+  double popupCloseAt_ = 0;      // the next tap on its close button
   bool wasAlive_ = true;
   bool wasCarrying_ = false;
 };

@@ -32,6 +32,9 @@
 #include "Player/MOX_PlayerProcessing.h"
 #include "SupportChange/MOX_SavePref.h"
 #include "UI/MOX_CanvasManager.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Text.h"
+#include "UI/Popup/MOX_IPopup.h"
 #include "UI/Popup/MOX_RevivePopup.h"
 #include "UI/Item/MOX_ItemInventory.h"
 #include "UI/MOX_InventoryItemController.h"
@@ -286,6 +289,44 @@ Value Wanderers() {
   return out;
 }
 
+Value Popups(const MOX_CanvasManager* hud) {
+  Value p = Value::object();
+  p["revive"] = hud && hud->revivePopup && hud->revivePopup->isShow;
+  p["queue"] = Value::array();
+  p["onScreen"] = nullptr;
+  p["isProcessing"] = hud && hud->isProcessing;
+  if (!hud) return p;
+  for (const auto& w : hud->queuePopup)
+    if (const MOX_IPopup* popup = w.Get()) p["queue"].push_back(popup->gameObject()->name());
+  if (const MOX_IPopup* shown = hud->ShownPopup()) p["onScreen"] = shown->gameObject()->name();
+  return p;
+}
+
+Value Hud(const MOX_CanvasManager* hud) {
+  Value h = Value::object();
+  h["shown"] = Value::array();
+  h["sleepBoss"] = hud ? hud->SleepBossSecondsLeft() : 0;
+  h["carpet"] = hud ? hud->CarpetSecondsLeft() : 0;
+  h["isUseBoosterSleepBoss"] = hud && hud->isUseBoosterSleepBoss;
+  h["slowMode"] = hud && hud->IsSlowMode();
+  if (!hud) return h;
+  const Engine::GameObject* buttons[] = {
+      hud->jumpBtn, hud->attackBtn, hud->dropBtn, hud->moveCarpetGroup, hud->teleBaseBtn, hud->teleShopBtn,
+      hud->teleBaseAdBtn, hud->settingBtn, hud->colectionBtn, hud->rebirthBtn, hud->iconNotiRebirth, hud->tutRebirth,
+      hud->upgradeSpeedBtn, hud->onlineRwBtn, hud->btnSwitchCam, hud->slowModeBtn,
+      hud->SleepBossBtn ? hud->SleepBossBtn->gameObject() : nullptr, hud->CarpetBtn ? hud->CarpetBtn->gameObject() : nullptr};
+  for (const Engine::GameObject* b : buttons)
+    if (b && b->activeInHierarchy()) h["shown"].push_back(b->name());
+  return h;
+}
+
+// The notice on screen: the reward-failed notice while it plays, else null.
+Value Notice(const MOX_CanvasManager* hud) {
+  if (hud && hud->IsShowingRwFail() && hud->showRWFailGO)
+    for (const Engine::UI::Text* t : hud->showRWFailGO->GetComponentsInChildren<Engine::UI::Text>()) return t->text();
+  return nullptr;
+}
+
 Value Zones() {
   Value z = Value::object();
   const auto* ring = Engine::Registry<MOX_DelayEffectInZone>::First();
@@ -342,8 +383,9 @@ Engine::Json::Value Capture() {
   d["bosses"] = Bosses(map);
   d["wanderers"] = Wanderers();
   const auto* hud = MOX_CanvasManager::Existing();
-  d["popups"] = Engine::Json::Value::object();
-  d["popups"]["revive"] = hud && hud->revivePopup && hud->revivePopup->isShow;
+  d["popups"] = Popups(hud);
+  d["hud"] = Hud(hud);
+  d["notice"] = Notice(hud);
 
   const MOX_AudioManagerGame* audio = MOX_AudioManagerGame::Existing();
   auto& au = d["audio"];

@@ -33,6 +33,7 @@
 #include "Scenes/Level.h"
 #include "Scenes/MapBuilder.h"
 #include "Scenes/PlayerBuilder.h"
+#include "Scenes/PopupBuilder.h"
 #include "Scenes/SceneParts.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/MOX_InventoryItemController.h"
@@ -110,7 +111,10 @@ void Build(const GameContent& c) {
   gm->backgroundMusic = AddOn<Engine::AudioSource>("BackgroundMusic");
   gm->backgroundMusic->loop = true;
   gm->backgroundMusic->outputAudioMixerGroup = Engine::Audio::GameMixer()->FindGroup("Music");
-  BuildPlayerHud(canvas, GameObject::Find("Canvas")->transform(), player);
+  Transform* hudRoot = GameObject::Find("Canvas")->transform();
+  BuildPlayerHud(canvas, hudRoot, player);
+  BuildHudButtons(canvas, hudRoot);
+  BuildPopups(canvas, hudRoot);
   auto* map = AddOn<MOX_MapController>("MapController");
   map->dataBrainrot = c.brainrotText;
   map->dataRatioRanks = c.rankWeightsText;

@@ -57,6 +57,15 @@ constexpr HudLabel kHudLabels[] = {
     {"CarpetDownBtn", "下降", 40},
     {"ReviveYesBtn", "复活 <size=30>(看广告)</size>", 46},
     {"ReviveNoThanksBtn", "不用了", 42},
+    {"SettingBtn", "设置", 38},
+    {"SwitchCamBtn", "视角", 38},
+    {"SlowModeBtn", "慢走", 38},
+    {"CollectionBtn", "图鉴", 40},
+    {"RebirthBtn", "重生", 40},
+    {"UpSpeedBtn", "速度", 40},
+    {"OnlineRwBtn", "在线\n<size=30>奖励</size>", 38},
+    {"SleepBossBtn", "Boss睡觉\n<size=26>看广告</size>", 32},
+    {"CarpetBtn", "飞毯\n<size=26>看广告</size>", 40},
 };
 
 void LabelButton(const std::string& name, Transform* button) {
@@ -113,8 +122,10 @@ PlayerHud BuildPlayerHud(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_Play
   canvas->teleBaseAdBtn->SetActive(false);
   auto* carpet = UiNode("MoveCarpetGroup", hudRoot, {1.f, 0.f}, {1.f, 0.f}, {-150.f, 300.f}, {150.f, 320.f});
   canvas->moveCarpetGroup = carpet->gameObject();
-  HudButton("CarpetUpBtn", carpet->transform(), {0.5f, 1.f}, {0.f, -75.f}, nullptr, [move] { move->SetFlyUp(true); });
-  HudButton("CarpetDownBtn", carpet->transform(), {0.5f, 0.f}, {0.f, 75.f}, nullptr, [move] { move->SetFlyDown(true); });
+  canvas->moveCarpetUpBtn =
+      HudButton("CarpetUpBtn", carpet->transform(), {0.5f, 1.f}, {0.f, -75.f}, nullptr, [move] { move->SetFlyUp(true); });
+  canvas->moveCarpetDownBtn =
+      HudButton("CarpetDownBtn", carpet->transform(), {0.5f, 0.f}, {0.f, 75.f}, nullptr, [move] { move->SetFlyDown(true); });
   canvas->moveCarpetGroup->SetActive(false);
 
   // The revive offer, closed until a catch opens it.
@@ -135,6 +146,53 @@ PlayerHud BuildPlayerHud(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_Play
   popup->noThanksBtn = no;
   canvas->revivePopup = popup;
   return out;
+}
+
+namespace {
+
+// A booster's dark cover and countdown over its button, both hidden until it runs.
+void BoosterCover(GameObject* button, GameObject*& cover, Engine::UI::Text*& countdown) {
+  auto* rt = UiNode(button->name() + "Black", button->transform(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+  UiImage(rt, "booster_cover", false);
+  cover = rt->gameObject();
+  cover->SetActive(false);
+  countdown = UiLabel(button->name() + "Countdown", button->transform(), "", 48, {1.f, 0.95f, 0.6f, 1.f});
+  countdown->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void BuildHudButtons(MOX_CanvasManager* canvas, Transform* hudRoot) {
+  const glm::vec2 topRight{1.f, 1.f}, topLeft{0.f, 1.f};
+  // The top-right row: settings, camera switch, slow mode.
+  canvas->settingBtn = HudButton("SettingBtn", hudRoot, topRight, {-90.f, -90.f}, &canvas->clickSettingBtn);
+  canvas->btnSwitchCam = HudButton("SwitchCamBtn", hudRoot, topRight, {-250.f, -90.f}, nullptr);
+  canvas->btnSwitchCam->SetActive(false);  // shown when the configuration allows the switch
+  canvas->slowModeBtn = HudButton("SlowModeBtn", hudRoot, topRight, {-410.f, -90.f}, nullptr);
+  canvas->slowModeImage = canvas->slowModeBtn->GetComponent<Engine::UI::Image>();
+  for (GameObject* b : {canvas->settingBtn, canvas->btnSwitchCam, canvas->slowModeBtn})
+    b->GetComponent<Engine::UI::RectTransform>()->sizeDelta = {130.f, 130.f};
+  // The right column: collection, rebirth (with its badge and hint), speed.
+  canvas->colectionBtn = HudButton("CollectionBtn", hudRoot, topRight, {-90.f, -260.f}, &canvas->clickColectionBtn);
+  canvas->rebirthBtn = HudButton("RebirthBtn", hudRoot, topRight, {-90.f, -430.f}, &canvas->clickRebirthBtn);
+  auto* badge = UiNode("RebirthBadge", canvas->rebirthBtn->transform(), {1.f, 1.f}, {1.f, 1.f}, {-18.f, -18.f}, {44.f, 44.f});
+  UiImage(badge, "badge", false);
+  canvas->iconNotiRebirth = badge->gameObject();
+  canvas->iconNotiRebirth->SetActive(false);
+  auto* hint = UiNode("RebirthHint", canvas->rebirthBtn->transform(), {0.f, 0.5f}, {0.f, 0.5f}, {-170.f, 0.f}, {300.f, 80.f});
+  UiImage(hint, "panel", false);
+  UiLabel("RebirthHintText", hint->transform(), "可以重生了！", 34, {1.f, 0.9f, 0.4f, 1.f});
+  canvas->tutRebirth = hint->gameObject();
+  canvas->tutRebirth->SetActive(false);
+  canvas->upgradeSpeedBtn = HudButton("UpSpeedBtn", hudRoot, topRight, {-90.f, -600.f}, &canvas->clickUpgradeSpeedBtn);
+  // The left column: online rewards above the teleports, the two boosters under them.
+  canvas->onlineRwBtn = HudButton("OnlineRwBtn", hudRoot, topLeft, {110.f, -120.f}, &canvas->clickOnlineRwBtn);
+  GameObject* sleep = HudButton("SleepBossBtn", hudRoot, topLeft, {110.f, -640.f}, nullptr);
+  canvas->SleepBossBtn = sleep->GetComponent<Engine::UI::Button>();
+  BoosterCover(sleep, canvas->imageBlack, canvas->timeCountDownText);
+  GameObject* carpet = HudButton("CarpetBtn", hudRoot, topLeft, {110.f, -810.f}, nullptr);
+  canvas->CarpetBtn = carpet->GetComponent<Engine::UI::Button>();
+  BoosterCover(carpet, canvas->imageCarpetBlack, canvas->timeCountdownCarpetText);
 }
 
 void BuildHud(MOX_CanvasManager* canvas) {

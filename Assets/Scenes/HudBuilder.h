@@ -49,6 +49,9 @@ struct PlayerHud {
 };
 /// The player's buttons, touch areas and the revive offer under `hudRoot`.
 PlayerHud BuildPlayerHud(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_PlayerProcessing* player);
+/// The rest of the HUD's buttons: settings, camera switch, slow mode, collection, rebirth with its
+/// badge and hint, speed, online rewards, and the two boosters with their covers and countdowns.
+void BuildHudButtons(MOX_CanvasManager* canvas, Transform* hudRoot);
 /// The canvas ("Canvas") with the wallet, the loading cover and the reward-failed notice.
 void BuildHud(MOX_CanvasManager* canvas);
 /// The zone loading ring, its third- and first-person rings hidden.

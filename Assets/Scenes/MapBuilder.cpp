@@ -34,6 +34,7 @@
 #include "Scenes/Looks/EffectLook.h"
 #include "Scenes/Looks/LevelLook.h"
 #include "Scenes/SceneParts.h"
+#include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_GearShopController.h"
 #include "UI/Popup/MOX_SellBrainrotController.h"
 #include "UI/Popup/MOX_UpSpeedPopup.h"
@@ -231,13 +232,14 @@ void BuildMap(const Level& L, MOX_MapController* map, MOX_PlayerProcessing* play
   }
 
   auto* gear = TriggerBox(L.gearShop.name, L.gearShop, wt)->AddComponent<MOX_GearShopZone>();
-  gear->gearPopup = AddOn<MOX_GearShopController>("GearShopPopup");
+  MOX_CanvasManager* hud = MOX_CanvasManager::Instance();  // its windows are built with the HUD
+  gear->gearPopup = hud->gearShopPopup;
   Looks::DressPiece(gear->gameObject(), Looks::Piece::GearShop, L.gearShop.size);
   auto* sell = TriggerBox(L.sell.name, L.sell, wt)->AddComponent<MOX_SellBrainrotZone>();
-  sell->sellPopup = AddOn<MOX_SellBrainrotController>("SellPopup");
+  sell->sellPopup = hud->sellBrainrotPopup;
   Looks::DressPiece(sell->gameObject(), Looks::Piece::Sell, L.sell.size);
   auto* speed = TriggerBox(L.speed.name, L.speed, wt)->AddComponent<MOX_UpSpeedZOne>();
-  speed->upSpeedPopup = AddOn<MOX_UpSpeedPopup>("UpSpeedPopup");
+  speed->upSpeedPopup = hud->upSpeedPopup;
   Looks::DressPiece(speed->gameObject(), Looks::Piece::Speed, L.speed.size);
 
   for (size_t i = 0; i < L.luckyBlocks.size(); ++i) {

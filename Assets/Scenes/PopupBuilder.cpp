@@ -6,6 +6,18 @@
 #include "Engine/UI/Text.h"
 #include "Scenes/HudBuilder.h"
 #include "Scenes/SceneParts.h"
+#include "UI/MOX_CanvasManager.h"
+#include "UI/Popup/MOX_BreakTimePopup.h"
+#include "UI/Popup/MOX_CollectionController.h"
+#include "UI/Popup/MOX_DailyRwPopup.h"
+#include "UI/Popup/MOX_GearShopController.h"
+#include "UI/Popup/MOX_GetNewBrainrotPopup.h"
+#include "UI/Popup/MOX_NewCelestialPopup.h"
+#include "UI/Popup/MOX_OfflineRWPopup.h"
+#include "UI/Popup/MOX_OnlineRwPopup.h"
+#include "UI/Popup/MOX_RebirthController.h"
+#include "UI/Popup/MOX_SellBrainrotController.h"
+#include "UI/Popup/MOX_UpSpeedPopup.h"
 
 namespace SceneBuild {
 
@@ -38,9 +50,45 @@ PopupShell BuildPopupShell(const std::string& name, Engine::Transform* parent, g
 void WirePopup(MOX_IPopup* popup, const PopupShell& shell) {
   popup->framePopup = shell.frame;
   popup->bgBlock = shell.blocker;
+  popup->closeButton = shell.closeBtn;
   if (shell.closeBtn) shell.closeBtn->onClick.Add([w = Engine::Weak<MOX_IPopup>(popup)] {
       if (MOX_IPopup* p = w.Get()) p->ClosePopup();
     });
+}
+
+namespace {
+
+template <class T>
+T* Window(const char* name, Engine::Transform* hudRoot, glm::vec2 size, const char* title) {
+  return AddPopup<T>(BuildPopupShell(name, hudRoot, size, title, true));
+}
+
+// A button hook that opens `popup` with the blocker, interrupting what is on screen.
+void OpenOn(Engine::Event<>& hook, MOX_IPopup* popup) {
+  hook.Add([w = Engine::Weak<MOX_IPopup>(popup)] {
+    if (MOX_IPopup* p = w.Get()) p->OpenPopup(true, true);
+  });
+}
+
+}  // namespace
+
+void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
+  const glm::vec2 wide{1300.f, 820.f}, small{900.f, 620.f};
+  canvas->upSpeedPopup = Window<MOX_UpSpeedPopup>("UpSpeedPopup", hudRoot, small, "提升速度");
+  canvas->sellBrainrotPopup = Window<MOX_SellBrainrotController>("SellPopup", hudRoot, wide, "出售脑腐");
+  canvas->gearShopPopup = Window<MOX_GearShopController>("GearShopPopup", hudRoot, wide, "装备商店");
+  canvas->rebirthPopup = Window<MOX_RebirthController>("RebirthPopup", hudRoot, small, "重生");
+  canvas->collectionPopup = Window<MOX_CollectionController>("CollectionPopup", hudRoot, wide, "脑腐图鉴");
+  canvas->onlineRwPopup = Window<MOX_OnlineRwPopup>("OnlineRwPopup", hudRoot, wide, "在线奖励");
+  canvas->offlineRWPopup = Window<MOX_OfflineRWPopup>("OfflineRwPopup", hudRoot, small, "离线收益");
+  canvas->dailyRwPopup = Window<MOX_DailyRwPopup>("DailyRwPopup", hudRoot, wide, "每日奖励");
+  canvas->breakTimePopup = Window<MOX_BreakTimePopup>("BreakTimePopup", hudRoot, small, "休息一下");
+  canvas->getNewBrainrotPopup = Window<MOX_GetNewBrainrotPopup>("GetNewBrainrotPopup", hudRoot, small, "新的脑腐！");
+  canvas->newCelestialPopup = Window<MOX_NewCelestialPopup>("NewCelestialPopup", hudRoot, small, "天界脑腐来了！");
+  OpenOn(canvas->clickRebirthBtn, canvas->rebirthPopup);
+  OpenOn(canvas->clickColectionBtn, canvas->collectionPopup);
+  OpenOn(canvas->clickUpgradeSpeedBtn, canvas->upSpeedPopup);
+  OpenOn(canvas->clickOnlineRwBtn, canvas->onlineRwPopup);
 }
 
 }  // namespace SceneBuild

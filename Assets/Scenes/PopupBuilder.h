@@ -9,6 +9,7 @@
 #include "Engine/Core/Object.h"
 #include "UI/Popup/MOX_IPopup.h"
 
+class MOX_CanvasManager;
 namespace Engine::UI {
 class Button;
 class RectTransform;
@@ -34,6 +35,11 @@ PopupShell BuildPopupShell(const std::string& name, Engine::Transform* parent, g
 /// Puts popup T on the shell's root, wired to its frame and blocker; the close button closes it.
 template <class T>
 T* AddPopup(const PopupShell& shell);
+
+/// Every window of the HUD but the revive offer (built with the player's HUD) and the ones the
+/// settings and shops builder adds: frame, title and close button, each a popup of the queue; the
+/// rebirth, collection, speed and online-reward buttons open theirs.
+void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot);
 
 /// Wires a popup component to its shell (the part of AddPopup that needs no type).
 void WirePopup(MOX_IPopup* popup, const PopupShell& shell);

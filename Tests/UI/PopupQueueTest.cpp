@@ -253,3 +253,20 @@ TEST_F(PopupQueueTest, MediumRectangleLayoutWithoutAnAdManager) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopupQueueTest, ClosingAPopupThatIsStillWaitingWithdrawsIt) {
+  Open("A", false);
+  Open("B", false);
+  Run(1.0);
+  popups["B"]->ClosePopup();  // B never showed: its request goes
+  EXPECT_EQ(QueueNames(), std::vector<std::string>{"A"});
+  popups["A"]->ClosePopup();
+  Run(2.0);
+  EXPECT_EQ(opened, std::vector<std::string>{"A"});
+  EXPECT_EQ(FramesShown(), 0);
+  EXPECT_FALSE(hud->isProcessing);
+}
+
+}  // namespace

@@ -195,6 +195,10 @@ TEST_F(BrainrotUnitTest, RemoteStealCountsApplyOnlyWhenEveryPieceParses) {
   rc->RemoteData.resize(RemoteConfigManager::kEntryCount);
   rc->RemoteData[16].DataType = RemoteConfigDataType::Float;
   rc->RemoteData[16].Data = "2.5";
+  for (int booster : {18, 19}) {  // the HUD the unit reaches reads its booster lengths
+    rc->RemoteData[booster].DataType = RemoteConfigDataType::Float;
+    rc->RemoteData[booster].Data = "30";
+  }
   rc->IsFetchComplete(true);
 
   struct Case {

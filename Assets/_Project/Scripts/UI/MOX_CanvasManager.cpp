@@ -2,8 +2,190 @@
 
 #include <algorithm>
 
+#include "Ads/Scripts/AdManager.h"
+#include "CameraFPS/MOX_CameraPlayerController.h"
 #include "Engine/Tween/Tween.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Image.h"
+#include "Engine/UI/Text.h"
+#include "Event/MOX_DelayEffectInZone.h"
+#include "Event/UI/MOX_MoneyUI.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
+#include "GamePlay/MOX_GameManager.h"
+#include "Player/MOX_PlayerController.h"
+#include "Player/MOX_PlayerMoveController.h"
+#include "Player/MOX_PlayerProcessing.h"
+#include "RemoteConfig/Scripts/RemoteConfigManager.h"
+#include "SupportChange/MOX_ConstName.h"
+#include "SupportChange/MOX_SavePref.h"
 #include "UI/Popup/MOX_IPopup.h"
+
+namespace {
+void Show(Engine::GameObject* go, bool shown) {
+  if (go) go->SetActive(shown);
+}
+void SetText(Engine::UI::Text* text, bool shown, const std::string& value = {}) {
+  if (!text) return;
+  text->gameObject()->SetActive(shown);
+  if (shown) text->SetText(value);
+}
+}  // namespace
+
+bool MOX_CanvasManager::AdsOn() { return AdManager::Ins && !AdManager::Ins->IsOffAds(); }
+
+void MOX_CanvasManager::Start() {
+  RemoteConfigManager::TryGetFloat(18, timeCountDownSleepBoss);
+  RemoteConfigManager::TryGetFloat(19, timeCountdownCarpet);
+  const bool adsOn = AdsOn();
+  if (SleepBossBtn) {
+    SleepBossBtn->onClick.Add([this, adsOn] { ClickBoosterSleepBoss(adsOn); });
+    SleepBossBtn->gameObject()->SetActive(adsOn);
+  }
+  if (CarpetBtn) {
+    CarpetBtn->onClick.Add([this] { ClickBoosterCarpet(); });
+    CarpetBtn->gameObject()->SetActive(adsOn);
+  }
+  if (slowModeBtn)
+    if (auto* b = slowModeBtn->GetComponent<Engine::UI::Button>()) b->onClick.Add([this] { ClickSlowModeBth(); });
+  StartCoroutine(Ie_ChangeCam());
+  if (btnSwitchCam)
+    if (auto* b = btnSwitchCam->GetComponent<Engine::UI::Button>()) b->onClick.Add([this] { OnClickChangeCam(); });
+  IsSlowMode(MOX_SavePref::GetSlowMode());
+  if (moneyUI) firstParentMoneyUI = moneyUI->transform()->parent();
+}
+
+void MOX_CanvasManager::OnDisable() {
+  isShowRwFail = isShowDiskFull = false;
+  isProcessing = false;
+  isUseBoosterSleepBoss = false;
+  sleepBossLeft_ = carpetLeft_ = 0;
+  carpetRunning_ = false;
+}
+
+// ---- camera and slow mode ----------------------------------------------------------------------
+
+Engine::Routine MOX_CanvasManager::Ie_ChangeCam() {
+  bool canSwitch = false;
+  RemoteConfigManager::TryGetBool(12, canSwitch, /*anyState=*/true);
+  co_await Engine::NextFrame{};
+  Show(btnSwitchCam, canSwitch);
+  ChangeCamTPS_FPS(MOX_SavePref::GetCam());
+}
+
+void MOX_CanvasManager::ChangeCamTPS_FPS(bool isTPS) {
+  if (delayEffectInZone) delayEffectInZone->ChangeLoadingTPS_FPS(isTPS);
+  MOX_GameManager* gm = MOX_GameManager::Instance();
+  if (!gm) return;
+  if (gm->playerThidPersonCamController) gm->playerThidPersonCamController->ChangeCamTPS_FPS(isTPS);
+  if (gm->playerController) gm->playerController->radius = isTPS ? 0.f : 1.8f;
+}
+
+void MOX_CanvasManager::OnClickChangeCam() {
+  const bool isTPS = !MOX_SavePref::GetCam();
+  MOX_SavePref::SetCam(isTPS);
+  ChangeCamTPS_FPS(isTPS);
+}
+
+void MOX_CanvasManager::IsSlowMode(bool value) {
+  isSlowMode = value;
+  if (slowModeImage) slowModeImage->SetSprite(slowModeSprites[value ? 1 : 0]);
+}
+
+void MOX_CanvasManager::ClickSlowModeBth() {
+  IsSlowMode(!isSlowMode);
+  MOX_SavePref::SetSlowMode(isSlowMode);
+  if (MOX_GameManager* gm = MOX_GameManager::Instance(); gm && gm->playerThirdPersonController)
+    gm->playerThirdPersonController->SetSlowMode(isSlowMode);
+}
+
+void MOX_CanvasManager::HighLightMoneyUI(Engine::Transform* newParent) {
+  if (moneyUI && newParent) moneyUI->transform()->SetParent(newParent, false);
+}
+
+void MOX_CanvasManager::ResetMoneyUIParent() {
+  if (moneyUI && firstParentMoneyUI) moneyUI->transform()->SetParent(firstParentMoneyUI, false);
+}
+
+// ---- boosters -------------------------------------------------------------------------------------
+
+void MOX_CanvasManager::ClickBoosterSleepBoss(bool isAd) {
+  if (isUseBoosterSleepBoss) return;
+  if (!isAd) {
+    StartCoroutine(IeSleepBossCountdown());
+    return;
+  }
+  if (!AdManager::Ins) return ShowRwFail();
+  Engine::Weak<MOX_CanvasManager> self(this);
+  AdManager::Ins->ShowRewardedVideo("Click_Sleep_Boss", [self](bool ok) {
+    MOX_CanvasManager* hud = self.Get();
+    if (!hud) return;
+    if (!ok) return hud->ShowRwFail();
+    if (hud->isUseBoosterSleepBoss) return;
+    hud->StartCoroutine(hud->IeSleepBossCountdown());
+    MOX_AudioManagerGame::ResetIfPresent();
+  });
+}
+
+Engine::Routine MOX_CanvasManager::IeSleepBossCountdown() {
+  isUseBoosterSleepBoss = true;
+  if (SleepBossBtn) SleepBossBtn->SetInteractable(false);
+  Show(imageBlack, true);
+  int n = static_cast<int>(timeCountDownSleepBoss);
+  for (;;) {
+    sleepBossLeft_ = std::max(n, 0);
+    if (n <= 0) {
+      isUseBoosterSleepBoss = false;
+      SetText(timeCountDownText, false);
+      Show(imageBlack, false);
+      if (SleepBossBtn) SleepBossBtn->SetInteractable(true);
+      co_return;
+    }
+    SetText(timeCountDownText, true, MOX_ConstName::ChangeIntToTime(n, false));
+    --n;
+    co_await Engine::WaitForSeconds{1.0};
+  }
+}
+
+void MOX_CanvasManager::ClickBoosterCarpet() {
+  if (carpetRunning_) return;  // the button is not interactable meanwhile; a script or a tool may still call
+  auto start = [](MOX_CanvasManager* hud) {
+    if (MOX_GameManager* gm = MOX_GameManager::Instance(); gm && gm->playerBehaviour) gm->playerBehaviour->SetCarpet(true);
+    hud->StartCoroutine(hud->IeCarpetCountdown());
+  };
+  if (!AdsOn()) return start(this);
+  Engine::Weak<MOX_CanvasManager> self(this);
+  AdManager::Ins->ShowRewardedVideo("Click_Carpet", [self, start](bool ok) {
+    MOX_CanvasManager* hud = self.Get();
+    if (!hud) return;
+    if (!ok) return hud->ShowRwFail();
+    if (hud->carpetRunning_) return;
+    start(hud);
+    MOX_AudioManagerGame::ResetIfPresent();
+  });
+}
+
+Engine::Routine MOX_CanvasManager::IeCarpetCountdown() {
+  carpetRunning_ = true;
+  if (CarpetBtn) CarpetBtn->SetInteractable(false);
+  Show(imageCarpetBlack, true);
+  int n = static_cast<int>(timeCountdownCarpet);
+  for (;;) {
+    carpetLeft_ = std::max(n, 0);
+    if (n <= 0) {
+      SetText(timeCountdownCarpetText, false);
+      Show(imageCarpetBlack, false);
+      if (CarpetBtn) CarpetBtn->SetInteractable(true);
+      carpetRunning_ = false;
+      if (MOX_GameManager* gm = MOX_GameManager::Instance(); gm && gm->playerBehaviour) gm->playerBehaviour->SetCarpet(false);
+      co_return;
+    }
+    SetText(timeCountdownCarpetText, true, MOX_ConstName::ChangeIntToTime(n, false));
+    --n;
+    co_await Engine::WaitForSeconds{1.0};
+  }
+}
+
+// ---- the popup queue ------------------------------------------------------------------------------
 
 void MOX_CanvasManager::DropDeadPopups() {
   std::erase_if(queuePopup, [](const Engine::Weak<MOX_IPopup>& p) { return p.Get() == nullptr; });
@@ -12,6 +194,11 @@ void MOX_CanvasManager::DropDeadPopups() {
 bool MOX_CanvasManager::IsQueued(const MOX_IPopup* popup) const {
   return popup && std::any_of(queuePopup.begin(), queuePopup.end(),
                               [popup](const Engine::Weak<MOX_IPopup>& p) { return p.Get() == popup; });
+}
+
+MOX_IPopup* MOX_CanvasManager::ShownPopup() const {
+  MOX_IPopup* head = HeadPopup();
+  return head && head->isShow ? head : nullptr;
 }
 
 MOX_IPopup* MOX_CanvasManager::HeadPopup() const {
@@ -63,6 +250,8 @@ void MOX_CanvasManager::DequeuePopup(MOX_IPopup* popup) {
   isProcessing = false;
   TryShowNextPopup();
 }
+
+// ---- the reward-failed notice ------------------------------------------------------------------------
 
 void MOX_CanvasManager::OnStoreSpace(Engine::PrefStore::Space space) {
   if (space != Engine::PrefStore::Space::ReserveUsed) return;

@@ -80,7 +80,16 @@ void MOX_IPopup::ActionOpenPopup(bool block, std::function<void()> onOpened) {
 }
 
 void MOX_IPopup::ClosePopup() {
-  if (!isShow) return;
+  if (!isShow) {
+    // Not open yet: a request still waiting (or animating in) is withdrawn, so a window asked for
+    // by a zone the player has already left never appears later.
+    MOX_CanvasManager* hud = queue_.Get();
+    if (hud && hud->IsQueued(this) && !closing_) {
+      CloseImmediately();
+      hud->DequeuePopup(this);
+    }
+    return;
+  }
   isShow = false;
   HideMrec();
   if (Engine::Time::TimeScale() == 0.0) Engine::Time::SetTimeScale(1.0);

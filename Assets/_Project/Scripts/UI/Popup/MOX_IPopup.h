@@ -16,6 +16,7 @@
 #include "Engine/Core/Object.h"
 
 namespace Engine::UI {
+class Button;
 class CanvasGroup;
 class RectTransform;
 }  // namespace Engine::UI
@@ -36,11 +37,13 @@ class MOX_IPopup : public Engine::Component {
   bool isShowMrecPopup = false;                     // scene: designed to sit beside a medium rectangle
   bool isBlockUI = false;                           // the blocker shows with this popup
   std::function<void()> completeAction;             // run when the open animation ends
+  Engine::UI::Button* closeButton = nullptr;        // scene: the window's close button (null: none)
 
   /// Asks the queue to show this popup; ignored while it is open. With isShowInterrupt it jumps
   /// the queue and suspends the popup on screen.
   virtual void OpenPopup(bool isBlockUI = false, bool isShowInterrupt = false, std::function<void()> completeAction = {});
-  /// Animated close, then the queue moves on; ignored unless open.
+  /// Animated close, then the queue moves on. A popup still waiting in the queue or animating in
+  /// is withdrawn at once; a closed one ignores it.
   virtual void ClosePopup();
   /// Instant close used when another popup interrupts (also while the frame is still opening or
   /// closing); the popup stays queued.

@@ -4,7 +4,10 @@ void MOX_UpSpeedPopup::OpenPopup(bool block, bool interrupt, std::function<void(
   isOpen = true;
   isBlock = block;
   isInterrupt = interrupt;
-  onComplete_ = std::move(onComplete);  // run by the popup queue when it closes the window
+  MOX_IPopup::OpenPopup(block, interrupt, std::move(onComplete));
 }
 
-void MOX_UpSpeedPopup::ClosePopup() { isOpen = false; }
+void MOX_UpSpeedPopup::ClosePopup() {
+  isOpen = false;
+  MOX_IPopup::ClosePopup();
+}

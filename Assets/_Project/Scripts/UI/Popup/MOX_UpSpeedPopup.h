@@ -1,18 +1,16 @@
 #pragma once
-// MOX_UpSpeedPopup — the speed-upgrade window. For now opening and closing only; the popup queue
-// and the purchase come with the popups and speed upgrades.
+// MOX_UpSpeedPopup — the speed-upgrade window, a popup of the HUD's queue opened by the speed zone
+// (with the blocker, interrupting). `isOpen`, `isBlock` and `isInterrupt` record the last request;
+// the purchase comes with the speed upgrades.
 #include <functional>
 
-#include "Engine/Core/Object.h"
+#include "UI/Popup/MOX_IPopup.h"
 
-class MOX_UpSpeedPopup : public Engine::Component {
+class MOX_UpSpeedPopup : public MOX_IPopup {
  public:
   bool isOpen = false;
   bool isBlock = false;
   bool isInterrupt = false;
-  void OpenPopup(bool block, bool interrupt, std::function<void()> onComplete = {});
-  void ClosePopup();
-
- private:
-  std::function<void()> onComplete_;
+  void OpenPopup(bool block = false, bool interrupt = false, std::function<void()> onComplete = {}) override;
+  void ClosePopup() override;
 };
