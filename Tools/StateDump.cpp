@@ -34,6 +34,7 @@
 #include "UI/MOX_CanvasManager.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Text.h"
+#include "Event/UI/MOX_NotifyText.h"
 #include "UI/Popup/MOX_IPopup.h"
 #include "UI/Popup/MOX_RevivePopup.h"
 #include "UI/Item/MOX_ItemInventory.h"
@@ -320,8 +321,10 @@ Value Hud(const MOX_CanvasManager* hud) {
   return h;
 }
 
-// The notice on screen: the reward-failed notice while it plays, else null.
+// The notice on screen: the HUD's notice line, else the reward-failed notice while it plays, else null.
 Value Notice(const MOX_CanvasManager* hud) {
+  if (const auto* line = Engine::FindObjectOfType<MOX_NotifyText>(true); line && !line->ShownText().empty())
+    return line->ShownText();
   if (hud && hud->IsShowingRwFail() && hud->showRWFailGO)
     for (const Engine::UI::Text* t : hud->showRWFailGO->GetComponentsInChildren<Engine::UI::Text>()) return t->text();
   return nullptr;

@@ -10,6 +10,7 @@
 #include "Engine/UI/SpriteRenderer.h"
 #include "Event/MOX_DelayEffectInZone.h"
 #include "Event/UI/MOX_MoneyUI.h"
+#include "Event/UI/MOX_NotifyText.h"
 #include "Input/MOX_RotateInput.h"
 #include "Input/MOX_TouchPad.h"
 #include "Input/MOX_UserInput.h"
@@ -239,6 +240,11 @@ void BuildHud(MOX_CanvasManager* canvas) {
   UiLabel("DiskFullText", full->transform(), "存储空间已满，请清理空间，否则进度无法保存", 44, {1.f, 0.55f, 0.45f, 1.f});
   canvas->diskFullGO = full->gameObject();
   canvas->diskFullGO->SetActive(false);
+
+  // The one-line notice under the wallet ("钱不够" and the like).
+  auto* noticeBox = UiNode("Notice", t, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -250.f}, {1400.f, 90.f});
+  auto* notice = noticeBox->gameObject()->AddComponent<MOX_NotifyText>();
+  notice->notifyText = UiLabel("NoticeText", noticeBox->transform(), "", 56);
 
   // A person at the window gets the controls on their first launch.
   if (GameBoot::PlayerAtWindow()) ControlsCard::ShowOnFirstLaunch();

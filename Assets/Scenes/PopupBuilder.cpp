@@ -18,6 +18,7 @@
 #include "UI/Popup/MOX_RebirthController.h"
 #include "UI/Popup/MOX_SellBrainrotController.h"
 #include "UI/Popup/MOX_UpSpeedPopup.h"
+#include "UI/Popup/MOX_Warning.h"
 
 namespace SceneBuild {
 
@@ -85,6 +86,22 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
   canvas->breakTimePopup = Window<MOX_BreakTimePopup>("BreakTimePopup", hudRoot, small, "休息一下");
   canvas->getNewBrainrotPopup = Window<MOX_GetNewBrainrotPopup>("GetNewBrainrotPopup", hudRoot, small, "新的脑腐！");
   canvas->newCelestialPopup = Window<MOX_NewCelestialPopup>("NewCelestialPopup", hudRoot, small, "天界脑腐来了！");
+  // The confirmation dialog: a text and yes / no.
+  PopupShell warning = BuildPopupShell("WarningPopup", hudRoot, {820.f, 520.f}, "确认", false);
+  auto* warningText = UiNode("WarningTextBox", warning.panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f}, {740.f, 200.f});
+  auto choice = [&](const char* name, const char* label, glm::vec2 pos) {
+    auto* rt = UiNode(name, warning.panel->transform(), {0.5f, 0.f}, {0.5f, 0.f}, pos, {260.f, 110.f});
+    UiImage(rt, name, true);
+    UiLabel(std::string(name) + "Label", rt->transform(), label, 44);
+    return rt->gameObject()->AddComponent<Engine::UI::Button>();
+  };
+  auto* yes = choice("WarningYesBtn", "是", {-170.f, 110.f});
+  auto* no = choice("WarningNoBtn", "否", {170.f, 110.f});
+  canvas->warningPopup = AddPopup<MOX_Warning>(warning);
+  canvas->warningPopup->textWarning = UiLabel("WarningText", warningText->transform(), "", 40);
+  canvas->warningPopup->yesBtn = yes;
+  canvas->warningPopup->noBtn = no;
+
   OpenOn(canvas->clickRebirthBtn, canvas->rebirthPopup);
   OpenOn(canvas->clickColectionBtn, canvas->collectionPopup);
   OpenOn(canvas->clickUpgradeSpeedBtn, canvas->upSpeedPopup);

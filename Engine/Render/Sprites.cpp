@@ -30,6 +30,8 @@ const Named kNamed[] = {
     {"popup_cover", {Shape::Rect, 0.f, {0.f, 0.f, 0.f, 0.62f}, 0.f, 0.f}},
     {"panel", {Shape::RoundRect, 0.08f, {0.16f, 0.15f, 0.24f, 0.92f}, 0.f, 0.25f}},
     {"close_button", {Shape::Disc, 0.f, kRed, 0.f, 0.45f}},
+    {"WarningYesBtn", {Shape::RoundRect, 0.3f, kGreen, 0.f, 0.45f}},
+    {"WarningNoBtn", {Shape::RoundRect, 0.3f, kGrey, 0.f, 0.45f}},
     {"badge", {Shape::Disc, 0.f, kRed, 0.f, 0.3f}},
     {"booster_cover", {Shape::RoundRect, 0.25f, {0.f, 0.f, 0.f, 0.6f}, 0.f, 0.f}},
     {"SettingBtn", {Shape::RoundRect, 0.25f, kGrey, 0.f, 0.45f}},
