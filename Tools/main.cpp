@@ -13,6 +13,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Platform/Platform.h"
 #include "Engine/UI/Button.h"
+#include "UI/MOX_CanvasManager.h"
 #include "Engine/Storage/PrefStore.h"
 #include "Scenes/GameBoot.h"
 #include "Autoplay.h"
@@ -49,6 +50,12 @@ void PressJump() {
   if (!button || !button->activeInHierarchy()) return;
   auto* b = button->GetComponent<Engine::UI::Button>();
   if (b && b->IsInteractable()) b->onClick();
+}
+
+// Escape as a phone's back button: the window on screen closes; false when there is none.
+bool PressBack() {
+  auto* hud = Engine::FindObjectOfType<MOX_CanvasManager>(true);  // once per press, not per frame
+  return hud && hud->OnBack();
 }
 
 }  // namespace
@@ -106,6 +113,7 @@ int main(int argc, char** argv) {
   platform.screenshot = o.screenshot;
   platform.endTime = limit;
   platform.onJump = PressJump;
+  platform.onBack = PressBack;
   auto backend = Engine::Platform::Open(platform, error);
   if (!backend) {
     std::fprintf(stderr, "headroom: %s\n", error.c_str());

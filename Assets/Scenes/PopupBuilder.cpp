@@ -2,6 +2,7 @@
 
 #include "Engine/UI/Build.h"
 #include "Engine/UI/Button.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
 #include "Scenes/HudBuilder.h"
@@ -17,6 +18,7 @@
 #include "UI/Popup/MOX_OnlineRwPopup.h"
 #include "UI/Popup/MOX_RebirthController.h"
 #include "UI/Popup/MOX_SellBrainrotController.h"
+#include "UI/Popup/MOX_Setting.h"
 #include "UI/Popup/MOX_UpSpeedPopup.h"
 #include "UI/Popup/MOX_Warning.h"
 
@@ -86,6 +88,26 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
   canvas->breakTimePopup = Window<MOX_BreakTimePopup>("BreakTimePopup", hudRoot, small, "休息一下");
   canvas->getNewBrainrotPopup = Window<MOX_GetNewBrainrotPopup>("GetNewBrainrotPopup", hudRoot, small, "新的脑腐！");
   canvas->newCelestialPopup = Window<MOX_NewCelestialPopup>("NewCelestialPopup", hudRoot, small, "天界脑腐来了！");
+  // Settings: the music and sound switches.
+  PopupShell settings = BuildPopupShell("SettingPopup", hudRoot, {820.f, 560.f}, "设置", true);
+  auto toggle = [&](const char* name, const char* label, float y, Engine::UI::Image*& image) {
+    UiLabel(std::string(name) + "Caption", UiNode(std::string(name) + "CaptionBox", settings.panel->transform(),
+                                                  {0.5f, 0.5f}, {0.5f, 0.5f}, {-150.f, y}, {300.f, 100.f})->transform(),
+            label, 46);
+    auto* rt = UiNode(name, settings.panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {150.f, y}, {200.f, 100.f});
+    image = UiImage(rt, "MusicOn", true);
+    return rt->gameObject()->AddComponent<Engine::UI::Button>();
+  };
+  Engine::UI::Image *musicImage = nullptr, *soundImage = nullptr;
+  auto* musicBtn = toggle("MusicToggleBtn", "音乐", 40.f, musicImage);
+  auto* soundBtn = toggle("SoundToggleBtn", "音效", -110.f, soundImage);
+  auto* setting = AddPopup<MOX_Setting>(settings);
+  setting->BGMTogleBtn = musicBtn;
+  setting->SFXTogleBtn = soundBtn;
+  setting->BGMTogleImage = musicImage;
+  setting->SFXTogleImage = soundImage;
+  canvas->settingPopup = setting;
+
   // The confirmation dialog: a text and yes / no.
   PopupShell warning = BuildPopupShell("WarningPopup", hudRoot, {820.f, 520.f}, "确认", false);
   auto* warningText = UiNode("WarningTextBox", warning.panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f}, {740.f, 200.f});

@@ -37,6 +37,7 @@ struct State {
   bool keyFingerDown = false;
   glm::vec2 keyFingerAt{0.f};
   PauseHook pauseHook;
+  BackHook backHook;
   JumpHook jumpHook;
   Weak<GameObject> pauseNotice;
 };
@@ -102,6 +103,7 @@ glm::vec2 KeyboardStickDirection(bool up, bool down, bool left, bool right) {
 }
 
 void SetPauseHook(PauseHook hook) { S().pauseHook = std::move(hook); }
+void SetBackHook(BackHook hook) { S().backHook = std::move(hook); }
 void SetJumpHook(JumpHook hook) { S().jumpHook = std::move(hook); }
 bool UserPaused() { return S().userPaused; }
 
@@ -174,7 +176,9 @@ void OnKey(const SDL_KeyboardEvent& k, bool down) {
     case KeyAction::None:
       return;
     case KeyAction::Pause:
-      if (down && !k.repeat) TogglePause();
+      if (!down || k.repeat) return;
+      if (!s.userPaused && s.backHook && s.backHook()) return;  // the back press closed a window
+      TogglePause();
       return;
     case KeyAction::Jump:
       if (down && !k.repeat && !s.userPaused && s.jumpHook) s.jumpHook();

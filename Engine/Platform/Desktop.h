@@ -47,6 +47,10 @@ glm::vec2 KeyboardStickDirection(bool up, bool down, bool left, bool right);
 /// Called when Escape pauses (true) or resumes (false), after Application::SendPause.
 using PauseHook = std::function<void(bool paused)>;
 void SetPauseHook(PauseHook hook);
+/// Called when Escape is pressed while the game runs (a phone's back button): true when the game
+/// used the press (a window on screen closed), and then Escape does not pause.
+using BackHook = std::function<bool()>;
+void SetBackHook(BackHook hook);
 /// Called when Space is pressed (not while paused): the program presses the game's jump button.
 using JumpHook = std::function<void()>;
 void SetJumpHook(JumpHook hook);

@@ -38,12 +38,14 @@ class Windowed : public Backend {
     desc.gles = o.gles;
     if (!Desktop::Open(desc, why)) return false;
     Desktop::SetJumpHook(input ? o.onJump : Desktop::JumpHook{});
+    Desktop::SetBackHook(input ? o.onBack : Desktop::BackHook{});
     return true;
   }
   void PumpEvents() override { Desktop::PumpEvents(); }
   glm::ivec2 ScreenSize() const override { return Desktop::DrawableSize(); }
   void Close() override {
     Desktop::SetJumpHook({});
+    Desktop::SetBackHook({});
     Desktop::Close();
   }
 };

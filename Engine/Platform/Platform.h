@@ -32,6 +32,7 @@ struct Options {
   double endTime = 0;
   /// Desktop: Space pressed (not while paused).
   std::function<void()> onJump;
+  std::function<bool()> onBack;  // Escape while playing: true when the game used it
 };
 
 /// Simulated frame length of the headless and screenshot backends.

@@ -51,6 +51,20 @@ class ScenarioRun : public ::testing::Test {
   fs::path dir_;
 };
 
+TEST_F(ScenarioRun, MusicSwitchedOffInTheSettingsStaysOffAfterARestart) {
+  const RunResult run = Headroom(Args("data", "settings.json") + " --script " + Scenario("settings_music_off.script"));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const nlohmann::json s = ReadJsonFile(dir_ / "settings.json");
+  EXPECT_EQ(s["audio"]["music"], false);
+  EXPECT_EQ(s["popups"]["queue"].size(), 0u);
+  EXPECT_EQ(s["popups"]["onScreen"], nullptr);
+  const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  const nlohmann::json a = ReadJsonFile(dir_ / "again.json");
+  EXPECT_EQ(a["audio"]["music"], false);
+  EXPECT_EQ(a["audio"]["sfx"], true);
+}
+
 TEST_F(ScenarioRun, TheRoadOfOneBrainrotThroughInputsOnly) {
   const RunResult run = Headroom(Args("data", "road.json") + " --script " + Scenario("road_of_one_brainrot.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;

@@ -19,6 +19,8 @@
 #include "SupportChange/MOX_ConstName.h"
 #include "SupportChange/MOX_SavePref.h"
 #include "UI/Popup/MOX_IPopup.h"
+#include "UI/Popup/MOX_RevivePopup.h"
+#include "UI/Popup/MOX_Warning.h"
 
 namespace {
 void Show(Engine::GameObject* go, bool shown) {
@@ -249,6 +251,17 @@ void MOX_CanvasManager::DequeuePopup(MOX_IPopup* popup) {
   else std::erase_if(queuePopup, [popup](const Engine::Weak<MOX_IPopup>& p) { return p.Get() == popup; });
   isProcessing = false;
   TryShowNextPopup();
+}
+
+bool MOX_CanvasManager::OnBack() {
+  if (warningPopup && warningPopup->isShow) {
+    warningPopup->ClosePopup();
+    return true;
+  }
+  MOX_IPopup* shown = ShownPopup();
+  if (!shown || shown == static_cast<MOX_IPopup*>(revivePopup)) return false;
+  shown->ClosePopup();
+  return true;
 }
 
 // ---- the reward-failed notice ------------------------------------------------------------------------

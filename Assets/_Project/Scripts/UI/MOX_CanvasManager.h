@@ -153,6 +153,10 @@ class MOX_CanvasManager : public MOX_Singleton<MOX_CanvasManager> {
   /// Puts the wallet display back under its own parent.
   void ResetMoneyUIParent();
 
+  /// The back button (Escape on the desktop): closes the confirmation dialog or the popup on
+  /// screen and answers true; false when nothing closed (the revive offer waits for its answer).
+  bool OnBack();
+
   /// Shows the reward-failed notice: grow over 0.5 s, stay 3 s, shrink over 0.5 s. A call while the
   /// notice plays is ignored.
   void ShowRwFail();
