@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "Engine/Services/Analytics.h"
 #include "LogEvent/Scripts/LogEventManager.h"
@@ -195,9 +196,13 @@ TEST_F(BrainrotUnitTest, RemoteStealCountsApplyOnlyWhenEveryPieceParses) {
   rc->RemoteData.resize(RemoteConfigManager::kEntryCount);
   rc->RemoteData[16].DataType = RemoteConfigDataType::Float;
   rc->RemoteData[16].Data = "2.5";
-  for (int booster : {18, 19}) {  // the HUD the unit reaches reads its booster lengths
-    rc->RemoteData[booster].DataType = RemoteConfigDataType::Float;
-    rc->RemoteData[booster].Data = "30";
+  // The HUD the unit reaches reads its camera switch and booster lengths.
+  for (auto [entry, type, text] : {std::tuple{12, RemoteConfigDataType::Bool, "True"},
+                                   std::tuple{13, RemoteConfigDataType::Bool, "False"},
+                                   std::tuple{18, RemoteConfigDataType::Float, "30"},
+                                   std::tuple{19, RemoteConfigDataType::Float, "30"}}) {
+    rc->RemoteData[entry].DataType = type;
+    rc->RemoteData[entry].Data = text;
   }
   rc->IsFetchComplete(true);
 
@@ -218,7 +223,7 @@ TEST_F(BrainrotUnitTest, RemoteStealCountsApplyOnlyWhenEveryPieceParses) {
     MOX_Brainrot* u = StartedUnit();
     EXPECT_EQ(u->dataNumAdSteal, c.expected);
     EXPECT_FLOAT_EQ(u->timeDelayZone, 2.5f);
-    EXPECT_EQ(!errors.empty(), c.error);
+    EXPECT_EQ(!errors.empty(), c.error) << (errors.empty() ? std::string() : errors.front());
     Engine::GameObject::Destroy(u->gameObject());
     Frames(1);
   }
