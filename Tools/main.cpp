@@ -14,6 +14,7 @@
 #include "Engine/Platform/Platform.h"
 #include "Engine/UI/Button.h"
 #include "UI/MOX_CanvasManager.h"
+#include "UI/MOX_TriggerClickEffect.h"
 #include "Engine/Storage/PrefStore.h"
 #include "Scenes/GameBoot.h"
 #include "Autoplay.h"
@@ -49,7 +50,8 @@ void PressJump() {
   Engine::GameObject* button = Engine::GameObject::Find("JumpBtn");
   if (!button || !button->activeInHierarchy()) return;
   auto* b = button->GetComponent<Engine::UI::Button>();
-  if (b && b->IsInteractable()) b->onClick();
+  auto* hold = button->GetComponent<MOX_TriggerClickEffect>();
+  if (b && b->IsInteractable() && hold) hold->downAction.Invoke();
 }
 
 // Escape as a phone's back button: the window on screen closes; false when there is none.

@@ -115,6 +115,7 @@ void Build(const GameContent& c) {
   BuildPlayerHud(canvas, hudRoot, player);
   BuildHudButtons(canvas, hudRoot);
   BuildPopups(canvas, hudRoot);
+  BuildTouchRipples(hudRoot);
   auto* map = AddOn<MOX_MapController>("MapController");
   map->dataBrainrot = c.brainrotText;
   map->dataRatioRanks = c.rankWeightsText;

@@ -20,6 +20,10 @@
 #include "Scenes/GameBoot.h"
 #include "Scenes/PopupBuilder.h"
 #include "Scenes/SceneParts.h"
+#include "UI/MOX_ButtonClickEffect.h"
+#include "UI/MOX_SetMatchWidthAndHight.h"
+#include "UI/MOX_UITouchEffectSpawner.h"
+#include "UI/MOX_TriggerClickEffect.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_RevivePopup.h"
 
@@ -82,7 +86,16 @@ GameObject* HudButton(const std::string& name, Transform* parent, glm::vec2 anch
   auto* button = rt->gameObject()->AddComponent<Engine::UI::Button>();
   if (hook) button->onClick.Add([hook] { hook->Invoke(); });
   if (action) button->onClick.Add(std::move(action));
+  rt->gameObject()->AddComponent<MOX_ButtonClickEffect>();
   return rt->gameObject();
+}
+
+MOX_TriggerClickEffect* HoldButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos) {
+  auto* rt = UiNode(name, parent, anchor, anchor, pos, {150.f, 150.f});
+  UiImage(rt, name, true);
+  LabelButton(name, rt->gameObject()->transform());
+  rt->gameObject()->AddComponent<Engine::UI::Button>();  // takes the touch and shows it pressed
+  return rt->gameObject()->AddComponent<MOX_TriggerClickEffect>();
 }
 
 PlayerHud BuildPlayerHud(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_PlayerProcessing* player) {
@@ -108,7 +121,9 @@ PlayerHud BuildPlayerHud(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_Play
   router->rightScreenInput = out.drag;
 
   MOX_PlayerMoveController* move = player->playerMove;
-  canvas->jumpBtn = HudButton("JumpBtn", hudRoot, {1.f, 0.f}, {-150.f, 150.f}, nullptr, [move] { move->Jump(); });
+  MOX_TriggerClickEffect* jump = HoldButton("JumpBtn", hudRoot, {1.f, 0.f}, {-150.f, 150.f});
+  jump->downAction.Add([move] { move->Jump(); });
+  canvas->jumpBtn = jump->gameObject();
   canvas->attackBtn = HudButton("AttackBtn", hudRoot, {1.f, 0.f}, {-340.f, 150.f}, &canvas->clickAttackBtn);
   canvas->attackBtn->SetActive(false);  // shown while a hand-attack item is worn
   auto* fill = UiNode("AttackFill", canvas->attackBtn->transform(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
@@ -123,10 +138,24 @@ PlayerHud BuildPlayerHud(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_Play
   canvas->teleBaseAdBtn->SetActive(false);
   auto* carpet = UiNode("MoveCarpetGroup", hudRoot, {1.f, 0.f}, {1.f, 0.f}, {-150.f, 300.f}, {150.f, 320.f});
   canvas->moveCarpetGroup = carpet->gameObject();
-  canvas->moveCarpetUpBtn =
-      HudButton("CarpetUpBtn", carpet->transform(), {0.5f, 1.f}, {0.f, -75.f}, nullptr, [move] { move->SetFlyUp(true); });
-  canvas->moveCarpetDownBtn =
-      HudButton("CarpetDownBtn", carpet->transform(), {0.5f, 0.f}, {0.f, 75.f}, nullptr, [move] { move->SetFlyDown(true); });
+  // Held to climb or descend on the carpet; letting go of either stops both.
+  MOX_TriggerClickEffect* up = HoldButton("CarpetUpBtn", carpet->transform(), {0.5f, 1.f}, {0.f, -75.f});
+  MOX_TriggerClickEffect* down = HoldButton("CarpetDownBtn", carpet->transform(), {0.5f, 0.f}, {0.f, 75.f});
+  up->downAction.Add([move] {
+    move->SetFlyUp(true);
+    move->SetFlyDown(false);
+  });
+  down->downAction.Add([move] {
+    move->SetFlyDown(true);
+    move->SetFlyUp(false);
+  });
+  for (MOX_TriggerClickEffect* b : {up, down})
+    b->upAction.Add([move] {
+      move->SetFlyUp(false);
+      move->SetFlyDown(false);
+    });
+  canvas->moveCarpetUpBtn = up->gameObject();
+  canvas->moveCarpetDownBtn = down->gameObject();
   canvas->moveCarpetGroup->SetActive(false);
 
   // The revive offer, closed until a catch opens it.
@@ -196,10 +225,25 @@ void BuildHudButtons(MOX_CanvasManager* canvas, Transform* hudRoot) {
   BoosterCover(carpet, canvas->imageCarpetBlack, canvas->timeCountdownCarpetText);
 }
 
+void BuildTouchRipples(Transform* hudRoot) {
+  GameObject* root = Node("TouchRipples", hudRoot);
+  auto* rect = Engine::UI::AddStretchedRect(root);
+  auto* spawner = root->AddComponent<MOX_UITouchEffectSpawner>();
+  spawner->canvasRect = rect;
+  spawner->spawnRoot = root->transform();
+  spawner->effectTemplate = {"TouchRipple", [](Transform* parent) {
+                               auto* rt = UiNode("TouchRipple", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {90.f, 90.f});
+                               UiImage(rt, "ring", false)->SetColor({1.f, 1.f, 1.f, 0.7f});
+                               return rt->gameObject();
+                             }};
+}
+
 void BuildHud(MOX_CanvasManager* canvas) {
-  GameObject* hud = GameObject::Create("Canvas");
+  GameObject* hud = GameObject::CreateInactive("Canvas");
   auto* screen = hud->AddComponent<Engine::UI::Canvas>();
   screen->SetReferenceResolution({1920.f, 1080.f});
+  hud->AddComponent<MOX_SetMatchWidthAndHight>()->canvasScaler = screen;
+  hud->SetActive(true);
   hud->AddComponent<Engine::UI::EventSystem>();
   Transform* t = hud->transform();
   // The wallet, top centre: a panel with a coin, the money, and the per-hour earnings under it.

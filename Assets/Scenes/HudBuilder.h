@@ -16,6 +16,7 @@ class MOX_DelayEffectInZone;
 class MOX_PlayerProcessing;
 class MOX_RotateInput;
 class MOX_TouchPad;
+class MOX_TriggerClickEffect;
 namespace Engine::UI {
 class Image;
 class RectTransform;
@@ -38,9 +39,13 @@ Engine::UI::Text* UiLabel(const std::string& name, Transform* parent, const std:
                           Engine::UI::TextAnchor align = Engine::UI::TextAnchor::MiddleCenter, float inset = 0.f);
 /// Puts the button's label on it (buttons the label table does not name stay plain).
 void LabelButton(const std::string& name, Transform* button);
-/// A HUD button at `pos` from the anchor corner; its press raises `hook` and runs `action`.
+/// A HUD button at `pos` from the anchor corner; its press raises `hook` and runs `action`, with
+/// the click's squash and sound.
 GameObject* HudButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, Engine::Event<>* hook,
                       std::function<void()> action = nullptr);
+
+/// A press-and-release HUD button (jump, carpet up and down).
+MOX_TriggerClickEffect* HoldButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos);
 
 /// The two touch areas of the player's HUD.
 struct PlayerHud {
@@ -52,6 +57,8 @@ PlayerHud BuildPlayerHud(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_Play
 /// The rest of the HUD's buttons: settings, camera switch, slow mode, collection, rebirth with its
 /// badge and hint, speed, online rewards, and the two boosters with their covers and countdowns.
 void BuildHudButtons(MOX_CanvasManager* canvas, Transform* hudRoot);
+/// The touch ripples, above every other element of the HUD (build it last).
+void BuildTouchRipples(Transform* hudRoot);
 /// The canvas ("Canvas") with the wallet, the loading cover and the reward-failed notice.
 void BuildHud(MOX_CanvasManager* canvas);
 /// The zone loading ring, its third- and first-person rings hidden.
