@@ -56,7 +56,7 @@ void PressJump() {
 
 // Escape as a phone's back button: the window on screen closes; false when there is none.
 bool PressBack() {
-  auto* hud = Engine::FindObjectOfType<MOX_CanvasManager>(true);  // once per press, not per frame
+  MOX_CanvasManager* hud = MOX_CanvasManager::Existing();
   return hud && hud->OnBack();
 }
 
