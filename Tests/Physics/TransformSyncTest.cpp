@@ -80,8 +80,9 @@ TEST_F(TransformSyncTest, ColliderFollowsEveryKindOfTransformChange) {
     Engine::RaycastHit hit;
     ASSERT_TRUE(Engine::Physics::Raycast(c.center + glm::vec3(0, 10, 0), {0, -1, 0}, hit, 20.f));
     EXPECT_EQ(hit.collider, s.box);
-    if (glm::distance(c.center, glm::vec3(0, 1, 0)) > 3.f)
+    if (glm::distance(c.center, glm::vec3(0, 1, 0)) > 3.f) {
       EXPECT_FALSE(Engine::Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20.f));  // nothing left at the old place
+    }
   }
 }
 

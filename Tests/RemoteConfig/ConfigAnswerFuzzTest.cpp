@@ -248,7 +248,9 @@ TEST_P(ConfigAnswerFuzz, EveryEntryReadsOrKeepsItsFallbackWithAnErrorLine) {
       case Form::Float: {
         float v;
         ok = RemoteConfigManager::TryGetFloat(n, v);
-        if (ok) EXPECT_TRUE(std::isfinite(v));
+        if (ok) {
+          EXPECT_TRUE(std::isfinite(v));
+        }
         break;
       }
       case Form::Bool: {
@@ -269,7 +271,9 @@ TEST_P(ConfigAnswerFuzz, EveryEntryReadsOrKeepsItsFallbackWithAnErrorLine) {
         ASSERT_TRUE(lenientOk && itemsOk);
         const bool allItemsRead = std::all_of(items.begin(), items.end(), [](auto& v) { return v.has_value(); });
         ok = strictOk && allItemsRead;
-        if (!strictOk) EXPECT_TRUE(strict.empty());
+        if (!strictOk) {
+          EXPECT_TRUE(strict.empty());
+        }
         break;
       }
       case Form::Time: {

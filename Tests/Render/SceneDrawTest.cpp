@@ -213,7 +213,9 @@ TEST_F(SceneDrawBatching, RenderersCollapseIntoOneBatchPerShapeAndProgram) {
     next += batch.count;
     for (uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
       EXPECT_EQ(instances[i].key, batch.key);
-      if (i > batch.first) EXPECT_LE(instances[i - 1].depth, instances[i].depth) << "nearest first in a batch";
+      if (i > batch.first) {
+        EXPECT_LE(instances[i - 1].depth, instances[i].depth) << "nearest first in a batch";
+      }
     }
     if (b > 0) {
       // Each state once: faces change at most twice, a program once per faces, a mesh once per program.

@@ -220,7 +220,9 @@ TEST(TextLabelCulling, TooSmallBehindOrPastTheFarPlaneIsSkippedBeforeLayout) {
   for (const Case& c : cases) {
     const TextDraw::LabelScale s = TextDraw::ScaleOf(c.depth, py, 100.f, 720, c.fontSize, c.worldHeight);
     EXPECT_EQ(s.shown, c.shown) << c.label << " (" << s.linePixels << " px)";
-    if (c.shown) EXPECT_EQ(s.bucket, c.bucket) << c.label;
+    if (c.shown) {
+      EXPECT_EQ(s.bucket, c.bucket) << c.label;
+    }
   }
   EXPECT_FALSE(TextDraw::ScaleOf(5.f, py, 100.f, 0, 32, 0.5f).shown) << "no viewport";
 }

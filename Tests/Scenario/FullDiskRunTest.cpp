@@ -51,7 +51,7 @@ leave 100000 1
 run --dump-state "$D/dump2.json" 2>"$D/err2.txt"; echo "filled=$?"
 "$H" --print-prefs --data-dir "$data" >"$D/prefs2.json" 2>/dev/null; echo "print2=$?"
 rm -f "$data/prefs.sqlite.reserve"
-leave 100000 2
+leave 32768 2
 run 2>"$D/err3.txt"; echo "full=$?"
 "$H" --print-prefs --data-dir "$data" >"$D/prefs3.json" 2>/dev/null; echo "print3=$?"
 )SH";
