@@ -14,6 +14,7 @@
 #include "Engine/Storage/PrivateFile.h"
 #include "LogEvent/Scripts/LogEventManager.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
+#include "Engine/Render/TextDraw.h"
 #include "Engine/UI/WorldText.h"
 #include "Event/InGame/MOX_Brainrot.h"
 #include "Event/InGame/MOX_CollectCoinZone.h"
@@ -28,6 +29,7 @@
 #include "Bot/MOX_BotAIController.h"
 #include "Bot/MOX_BotAIMovement.h"
 #include "GamePlay/MOX_GameManager.h"
+#include "GamePlay/MOX_LeaderBoard.h"
 #include "Player/MOX_PlayerMoveController.h"
 #include "Player/MOX_PlayerProcessing.h"
 #include "SupportChange/MOX_SavePref.h"
@@ -341,6 +343,33 @@ Value Zones() {
   return z;
 }
 
+// The world leaderboard's rows in order, and the player's rank; null without a board.
+Value LeaderBoard() {
+  const auto* board = Engine::FindObjectOfType<MOX_LeaderBoard>(true);
+  if (!board) return nullptr;
+  Value b = Value::object();
+  b["rankPlayer"] = board->rankPlayer;
+  b["rows"] = Value::array();
+  for (const auto& row : board->data)
+    if (row) b["rows"].push_back({{"rank", row->rank}, {"name", row->playerName}, {"score", row->score}});
+  return b;
+}
+
+// Where the world labels of the last drawn frame stood on screen: the label's object path, its
+// text and [x0, y0, x1, y1] in pixels from the bottom-left. Empty when nothing was drawn.
+Value DrawnLabels() {
+  Value list = Value::array();
+  for (const auto& d : Engine::Render::TextDraw::LastDrawnLabels()) {
+    const Engine::UI::WorldText* t = d.text.Get();
+    if (!t) continue;
+    std::string path = t->gameObject()->name();
+    for (const Engine::Transform* p = t->transform()->parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
+    list.push_back({{"path", path}, {"text", t->PlainText()},
+                    {"rect", {d.rect.min.x, d.rect.min.y, d.rect.max.x, d.rect.max.y}}});
+  }
+  return list;
+}
+
 }  // namespace
 
 Engine::Json::Value Capture() {
@@ -389,6 +418,8 @@ Engine::Json::Value Capture() {
   d["popups"] = Popups(hud);
   d["hud"] = Hud(hud);
   d["notice"] = Notice(hud);
+  d["leaderBoard"] = LeaderBoard();
+  d["labels"] = DrawnLabels();
 
   const MOX_AudioManagerGame* audio = MOX_AudioManagerGame::Existing();
   auto& au = d["audio"];

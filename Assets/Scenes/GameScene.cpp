@@ -83,7 +83,7 @@ void Build(const GameContent& c) {
   AddOn<MOX_TimeController>("TimeController");
   EnemyBuilder::NameLayers();
   auto* pool = AddOn<MOX_PoolManager>("PoolManager");
-  SetUpPools(pool, c.brainrots, c.level.signLayer);
+  SetUpPools(pool, c.brainrots, c.level);
   AddOn<MOX_FactoryData>("FactoryData");
   AddOn<MOX_LogTimeEvent>("LogTimeEvent");
   AddOn<MOX_ZoneListenerManager>("ZoneListenerManager");

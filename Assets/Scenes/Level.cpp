@@ -1,5 +1,7 @@
 #include "Scenes/Level.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "Engine/Core/Log.h"
@@ -165,6 +167,71 @@ class LevelReader {
     List(j, "spawnCircles", L.spawnCircles, [this](const Json& v, const std::string& w, CircleDesc& c) { Circle(v, w, c); });
     if (j.contains("coilGift")) Circle(j["coilGift"], "coilGift", L.coilGift);
     else Error("coilGift", "missing");
+    if (j.contains("captions")) Captions(j["captions"], L);
+    if (j.contains("leaderBoard")) Board(j["leaderBoard"], L.leaderBoard);
+  }
+
+  // One kind of caption, all of its numbers or none: a bad one keeps the kind's defaults.
+  void Caption(const Json& j, const std::string& where, CaptionDesc& out) {
+    if (!j.is_object()) return Error(where, "expected {\"showWithin\": m, \"nearAt\": m, ...}");
+    CaptionDesc c = out;
+    const int before = errors;
+    Number(j, "showWithin", where, c.showWithin, false);
+    Number(j, "hideWithin", where, c.hideWithin, false);
+    Number(j, "nearAt", where, c.nearAt, false);
+    Number(j, "farAt", where, c.farAt, false);
+    Number(j, "nearScale", where, c.nearScale, false);
+    Number(j, "farScale", where, c.farScale, false);
+    if (errors != before) return;
+    const float all[] = {c.showWithin, c.hideWithin, c.nearAt, c.farAt, c.nearScale, c.farScale};
+    for (float v : all)
+      if (!std::isfinite(v) || v < 0.f) return Error(where, "distances and scales must be finite and not negative");
+    if (!(c.nearScale > 0.f && c.farScale > 0.f && c.nearScale <= 10.f && c.farScale <= 10.f))
+      return Error(where, "scales must lie in (0, 10]");
+    if (c.showWithin > 0.f && c.hideWithin >= c.showWithin) return Error(where, "hideWithin must be below showWithin");
+    out = c;
+  }
+  void Captions(const Json& j, Level& L) {
+    if (!j.is_object()) return Error("captions", "expected an object of caption kinds");
+    for (auto [key, out] : {std::pair<const char*, CaptionDesc*>{"units", &L.unitCaptions}, {"bases", &L.baseCaptions},
+                            {"zones", &L.zoneCaptions}, {"signs", &L.signCaptions}})
+      if (j.contains(key)) Caption(j[key], std::string("captions.") + key, *out);
+  }
+
+  void Board(const Json& j, LeaderBoardDesc& b) {
+    if (!j.is_object()) return Error("leaderBoard", "expected {\"center\": [...], \"names\": [...]}; no board");
+    if (!j.contains("center") || !Vec3(j["center"], "leaderBoard.center", b.center)) {
+      if (!j.contains("center")) Error("leaderBoard", "missing \"center\"; no board");
+      return;
+    }
+    b.present = true;
+    Number(j, "yaw", "leaderBoard", b.yaw, false);
+    Number(j, "showWithin", "leaderBoard", b.showWithin, false);
+    if (!std::isfinite(b.showWithin) || b.showWithin < 0.f) {
+      Error("leaderBoard.showWithin", "must be finite and not negative");
+      b.showWithin = LeaderBoardDesc{}.showWithin;
+    }
+    if (j.contains("names") && j["names"].is_array()) {
+      for (size_t i = 0; i < j["names"].size(); ++i) {
+        const Json& n = j["names"][i];
+        if (n.is_string() && !n.get<std::string>().empty()) b.names.push_back(n.get<std::string>());
+        else Error(fmt::format("leaderBoard.names[{}]", i), "expected a name");
+      }
+    } else {
+      Error("leaderBoard.names", "expected a list of names");
+    }
+    double asked = b.topCount;  // read wide: a huge or fractional count is refused, not cast
+    Number(j, "topCount", "leaderBoard", asked, false);
+    size_t rows = static_cast<size_t>(b.topCount);
+    if (asked >= 1 && asked <= 20 && asked == std::floor(asked)) rows = static_cast<size_t>(asked);
+    else Error("leaderBoard.topCount", fmt::format("{} rows refused (a whole number from 1 to 20); {} kept", asked, b.topCount));
+    // Every row but the player's needs an opponent of its own.
+    if (rows > b.names.size() + 1) {
+      Error("leaderBoard.names", fmt::format("{} names for {} rows; the board lists {}", b.names.size(), rows,
+                                             b.names.size() + 1));
+      rows = b.names.size() + 1;
+    }
+    b.topCount = static_cast<int32_t>(rows);
   }
 
  private:

@@ -42,6 +42,26 @@ struct SafeLineDesc {
   bool safeIsPositive = true;
 };
 
+/// How one kind of world caption faces the camera, hides and scales with the camera's distance
+/// (metres): shown only nearer than showWithin and farther than hideWithin (0 and 0: always
+/// shown), at nearScale from nearAt inwards, at farScale from farAt outwards.
+struct CaptionDesc {
+  float showWithin = 0.f, hideWithin = 0.f;
+  float nearAt = 1.f, farAt = 50.f;
+  float nearScale = 1.1f, farScale = 0.9f;
+};
+
+/// The world leaderboard: where it stands, which way its face looks (degrees about up; 0 faces
+/// +Z), the opponents' names it draws from, and how many rows it lists (the player's included).
+struct LeaderBoardDesc {
+  bool present = false;  // the level has a board
+  glm::vec3 center{0.f};
+  float yaw = 0.f;
+  std::vector<std::string> names;
+  int32_t topCount = 10;
+  float showWithin = 45.f;  // its rows are drawn only nearer than this (0: always)
+};
+
 struct Level {
   BoxDesc ground{"Ground", {0.f, -0.5f, 0.f}, {100.f, 1.f, 100.f}};
   std::vector<BoxDesc> walls;
@@ -76,6 +96,13 @@ struct Level {
   std::vector<BoxDesc> luckyBlocks;
   std::vector<CircleDesc> spawnCircles;
   CircleDesc coilGift;
+  // World captions by kind: the lines over units, the owner names over bases, the coin pads' and
+  // collect-all amounts, the words under the signs.
+  CaptionDesc unitCaptions{24.f, 0.f, 4.f, 24.f, 1.05f, 0.9f};
+  CaptionDesc baseCaptions{0.f, 14.f, 10.f, 60.f, 1.2f, 2.4f};
+  CaptionDesc zoneCaptions{25.f, 0.f, 2.f, 25.f, 1.1f, 0.9f};
+  CaptionDesc signCaptions{14.f, 0.f, 2.f, 14.f, 1.1f, 0.9f};
+  LeaderBoardDesc leaderBoard;
 };
 
 // Reads the level, field by field: a missing or malformed field gives one error line and keeps

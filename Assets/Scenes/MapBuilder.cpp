@@ -29,6 +29,7 @@
 #include "Input/MOX_Interactive.h"
 #include "Player/MOX_PlayerProcessing.h"
 #include "Scenes/EnemyBuilder.h"
+#include "Scenes/LeaderBoardBuilder.h"
 #include "Scenes/Level.h"
 #include "Scenes/Looks/BrainrotLook.h"
 #include "Scenes/Looks/EffectLook.h"
@@ -55,7 +56,7 @@ MOX_BaseManager* BuildBase(const Level& L, int index, Transform* world, Engine::
   }
   base->posTeleToBase = Node("TeleportIn", t, L.teleportIn)->transform();
   base->baseRotatePlayer = {0.f, L.baseYaw, 0.f};
-  base->factoryNameText = Label("OwnerName", t, L.namePlate, 40);
+  base->factoryNameText = CaptionLabel("OwnerName", t, L.namePlate, L.baseCaptions, 40);
   GameObject* door = TriggerBox("Door", L.door, t);
   door->AddComponent<MOX_DoorLock>()->factory = base;
   for (size_t i = 0; i < L.slots.size(); ++i) {
@@ -69,13 +70,13 @@ MOX_BaseManager* BuildBase(const Level& L, int index, Transform* world, Engine::
     Looks::DressPiece(slot->modelLock, Looks::Piece::SlotLock, glm::vec3(1.f));
     slot->iconAd = Node("AdIcon", slot->modelLock->transform(), {0.f, 2.f, 0.f});
     slot->RotateObj = Node("Rotate", slot->modelLock->transform(), {0.f, 1.f, 0.f});
-    slot->unlockInteractive = Sign("Unlock", slot->modelLock->transform(), {0.f, 1.5f, 0.f}, L.signLayer);
+    slot->unlockInteractive = Sign("Unlock", slot->modelLock->transform(), {0.f, 1.5f, 0.f}, L.signLayer, L.signCaptions);
     GameObject* coin = Node(fmt::format("CoinZone{}", i), t, L.slots[i].coin);
     AddBox(coin, {1.6f, 2.f, 1.6f}, true)->SetCenter({0.f, 1.f, 0.f});
     Looks::DressPiece(coin, Looks::Piece::CoinPad, {1.4f, 2.f, 1.4f}, {0.f, 1.f, 0.f});
     auto* coinZone = coin->AddComponent<MOX_CollectCoinZone>();
     coinZone->basePutBrainrot = slot;
-    coinZone->profitText = Label("Profit", coin->transform(), {0.f, 1.5f, 0.f});
+    coinZone->profitText = CaptionLabel("Profit", coin->transform(), {0.f, 1.5f, 0.f}, L.zoneCaptions);
     slot->collectCoinZone = coinZone;
     slot->idxInBaseManager = static_cast<int32_t>(i);
     slot->baseManager = base;
@@ -84,7 +85,7 @@ MOX_BaseManager* BuildBase(const Level& L, int index, Transform* world, Engine::
   GameObject* all = TriggerBox("CollectAll", L.collectAll, t);
   Looks::DressPiece(all, Looks::Piece::CollectAll, L.collectAll.size);
   auto* allZone = all->AddComponent<MOX_CollectAllCoinZone>();
-  allZone->text = Label("Sign", all->transform(), {0.f, 1.5f, 0.f});
+  allZone->text = CaptionLabel("Sign", all->transform(), {0.f, 1.5f, 0.f}, L.zoneCaptions);
   base->objectsTurnOffIsBot.push_back(all);
   return base;
 }
@@ -108,8 +109,8 @@ MOX_MiniHeadRoom* BuildRoom(const Level& L, int index, Transform* world, Engine:
 
 }  // namespace
 
-Engine::Prefab UnitTemplate(int signLayer) {
-  return {"Brainrot", [signLayer](Transform* parent) {
+Engine::Prefab UnitTemplate(const Level& L) {
+  return {"Brainrot", [signLayer = L.signLayer, lines = L.unitCaptions, words = L.signCaptions](Transform* parent) {
             GameObject* root = GameObject::CreateInactive("Brainrot", parent);
             Transform* t = root->transform();
             auto* volume = root->AddComponent<Engine::SphereCollider>();
@@ -120,29 +121,36 @@ Engine::Prefab UnitTemplate(int signLayer) {
             unit->posEffect = Node("Effect", t)->transform();
             GameObject* info = Node("Info", t, {0.f, 2.2f, 0.f});
             unit->infoGroup = info;
-            Transform* it = info->transform();
-            unit->timeText = Label("Time", it, {0.f, 1.2f, 0.f});
-            unit->variantText = Label("Variant", it, {0.f, 0.9f, 0.f});
-            unit->nameText = Label("Name", it, {0.f, 0.6f, 0.f});
-            unit->rankText = Label("Rank", it, {0.f, 0.3f, 0.f});
-            unit->productivityText = Label("Productivity", it, {0.f, 0.f, 0.f});
-            unit->levelText = Label("Level", it, {0.f, -0.3f, 0.f});
+            // The lines turn and hide as one caption, stacked from the bottom a little more than
+            // a line apart.
+            Transform* it = MakeCaption(info, lines);
+            auto line = [it](const char* name, int row) {
+              Engine::UI::WorldText* l = FaceLabel(name, it, {0.f, -0.3f + 0.34f * static_cast<float>(row), 0.f});
+              l->SetWorldHeight(0.25f);
+              return l;
+            };
+            unit->timeText = line("Time", 5);
+            unit->variantText = line("Variant", 4);
+            unit->nameText = line("Name", 3);
+            unit->rankText = line("Rank", 2);
+            unit->productivityText = line("Productivity", 1);
+            unit->levelText = line("Level", 0);
             GameObject* mini = Node("InteractMiniZone", t, {0.f, 1.f, -0.8f});
             unit->interactMiniZoneGroup = mini;
-            unit->pickMiniInteract = Sign("PickMini", mini->transform(), {0.f, 0.f, 0.f}, signLayer);
+            unit->pickMiniInteract = Sign("PickMini", mini->transform(), {0.f, 0.f, 0.f}, signLayer, words);
             GameObject* inBase = Node("InteractInBase", t, {0.f, 1.f, -0.8f});
             unit->interactInBaseGroup = inBase;
             Transform* bt = inBase->transform();
             // The signs shown together stand one above the other, clear of each other, so that from
             // whatever side the player looks the one in front never covers the other.
-            unit->pickInteractive = Sign("Pick", bt, {0.f, 0.f, 0.f}, signLayer);
-            unit->upgradeInteractive = Sign("Upgrade", bt, {0.f, kSignStep, 0.f}, signLayer);
-            unit->upgradePriceText = Label("Price", unit->upgradeInteractive->transform(), {0.f, 0.3f, 0.f});
+            unit->pickInteractive = Sign("Pick", bt, {0.f, 0.f, 0.f}, signLayer, words);
+            unit->upgradeInteractive = Sign("Upgrade", bt, {0.f, kSignStep, 0.f}, signLayer, words);
+            unit->upgradePriceText = CaptionLabel("Price", unit->upgradeInteractive->transform(), {0.f, 0.3f, 0.f}, words);
             unit->upgradeAdObj = Node("AdIcon", unit->upgradeInteractive->transform(), {0.f, -0.3f, 0.f});
-            unit->stealInteractive = Sign("Steal", bt, {0.f, 0.f, 0.f}, signLayer);
-            unit->stealAdText = Label("StealAds", unit->stealInteractive->transform(), {0.f, 0.3f, 0.f});
+            unit->stealInteractive = Sign("Steal", bt, {0.f, 0.f, 0.f}, signLayer, words);
+            unit->stealAdText = CaptionLabel("StealAds", unit->stealInteractive->transform(), {0.f, 0.3f, 0.f}, words);
             unit->stealFreeText = Node("StealFree", unit->stealInteractive->transform(), {0.f, 0.3f, 0.f});
-            unit->openLuckyBlockInteractive = Sign("OpenLuckyBlock", bt, {0.f, kSignStep, 0.f}, signLayer);
+            unit->openLuckyBlockInteractive = Sign("OpenLuckyBlock", bt, {0.f, kSignStep, 0.f}, signLayer, words);
             unit->iconTutPickRoom = Node("TutPickRoom", t, {0.f, 3.f, 0.f});
             unit->iconTutPickRoom->SetActive(false);
             unit->iconTutUpgrade = Node("TutUpgrade", t, {0.f, 3.f, 0.f});
@@ -151,8 +159,8 @@ Engine::Prefab UnitTemplate(int signLayer) {
           }};
 }
 
-void SetUpPools(MOX_PoolManager* pool, const MOX_ListDataBrainrot& brainrots, int signLayer) {
-  pool->brainrotTemplate = UnitTemplate(signLayer);
+void SetUpPools(MOX_PoolManager* pool, const MOX_ListDataBrainrot& brainrots, const Level& L) {
+  pool->brainrotTemplate = UnitTemplate(L);
   int32_t maxId = -1;
   for (const auto& r : brainrots.listBrainrot)
     if (r) maxId = std::max(maxId, r->idBrainrot);
@@ -261,6 +269,8 @@ void BuildMap(const Level& L, MOX_MapController* map, MOX_PlayerProcessing* play
   Looks::DressCircle(coil, Looks::Piece::CoilGift, L.coilGift.radius, L.coilGift.center.y);
   coilVolume->SetIsTrigger(true);
   coil->AddComponent<MOX_RandomCoilZone>();
+
+  if (L.leaderBoard.present) BuildLeaderBoard(L.leaderBoard, wt, nav);
 
   Engine::NavMeshBuildSettings settings;
   settings.cellSize = 0.5f;

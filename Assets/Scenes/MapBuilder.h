@@ -15,11 +15,11 @@ namespace SceneBuild {
 
 struct Level;
 
-/// The brainrot unit: labels, the five signs and their groups, the model and effect anchors, and
+/// The brainrot unit (its captions and signs as `L` lays them out): labels, the five signs and their groups, the model and effect anchors, and
 /// the unit's own trigger volume (the steal zone and the head-room pick-up prompt).
-Engine::Prefab UnitTemplate(int signLayer);
+Engine::Prefab UnitTemplate(const Level& L);
 /// Gives the pools the unit, one model per brainrot id, and the effects.
-void SetUpPools(MOX_PoolManager* pool, const MOX_ListDataBrainrot& brainrots, int signLayer);
+void SetUpPools(MOX_PoolManager* pool, const MOX_ListDataBrainrot& brainrots, const Level& L);
 /// Builds the world from `L` into the map controller's lists and builds the navigation mesh.
 void BuildMap(const Level& L, MOX_MapController* map, MOX_PlayerProcessing* player, MOX_PoolManager* pool);
 

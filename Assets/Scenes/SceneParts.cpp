@@ -5,6 +5,7 @@
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/UI/WorldText.h"
+#include "GamePlay/MOX_WorldRotationInteractive.h"
 #include "Input/MOX_Interactive.h"
 #include "Input/MOX_InteractiveController.h"
 #include "Scenes/Level.h"
@@ -42,6 +43,36 @@ Engine::UI::WorldText* Label(const std::string& name, Transform* parent, const g
   return t;
 }
 
+Transform* MakeCaption(GameObject* g, const CaptionDesc& look) {
+  auto* turn = g->AddComponent<MOX_WorldRotationInteractive>();
+  turn->isScale = true;
+  turn->minDistance = look.nearAt;
+  turn->maxDistance = look.farAt;
+  turn->scaleAtNear = look.nearScale;
+  turn->scaleAtFar = look.farScale;
+  g->transform()->SetLocalScale(glm::vec3(look.nearScale));
+  GameObject* face = Node("Face", g->transform());
+  face->transform()->SetLocalEulerAngles({0.f, 180.f, 0.f});
+  if (look.showWithin > 0.f || look.hideWithin > 0.f) {
+    turn->checkDis = true;
+    turn->rangeCheck = look.showWithin > 0.f ? look.showWithin * look.showWithin : 1e30f;
+    turn->minrangeOff = look.hideWithin * look.hideWithin;
+    turn->objectCheckDis.push_back(face);
+  }
+  return face->transform();
+}
+
+Engine::UI::WorldText* FaceLabel(const std::string& name, Transform* face, const glm::vec3& at, int size) {
+  Engine::UI::WorldText* t = Label(name, face, at, size);
+  t->SetFacing(Engine::UI::WorldText::Facing::None);
+  return t;
+}
+
+Engine::UI::WorldText* CaptionLabel(const std::string& name, Transform* parent, const glm::vec3& at,
+                                    const CaptionDesc& look, int size) {
+  return FaceLabel(name, MakeCaption(Node(name + "Caption", parent, at), look), glm::vec3(0.f), size);
+}
+
 // What a sign shows the player: a bright orb to tap, with the action's word under it.
 struct SignLook {
   const char* name;
@@ -54,7 +85,8 @@ constexpr SignLook kSignLooks[] = {
     {"OpenLuckyBlock", "打开", {1.f, 0.55f, 0.15f, 1.f}}, {"Unlock", "解锁", {0.40f, 0.70f, 1.00f, 1.f}},
 };
 
-MOX_Interactive* Sign(const std::string& name, Transform* parent, const glm::vec3& at, int layer) {
+MOX_Interactive* Sign(const std::string& name, Transform* parent, const glm::vec3& at, int layer,
+                      const CaptionDesc& wordLook) {
   GameObject* g = Node(name, parent, at);
   g->SetTag(MOX_InteractiveController::kInteractiveTag);
   g->SetLayer(layer);
@@ -69,7 +101,7 @@ MOX_Interactive* Sign(const std::string& name, Transform* parent, const glm::vec
   orb->size = glm::vec3(0.45f);
   orb->color = look.colour;
   orb->material()->SetShader("Unlit");
-  auto* word = Label(name + "Word", g->transform(), {0.f, -0.45f, 0.f}, 28);
+  auto* word = CaptionLabel(name + "Word", g->transform(), {0.f, -0.45f, 0.f}, wordLook, 28);
   word->SetText(look.word);
   word->SetColor(look.colour);
   return g->AddComponent<MOX_Interactive>();

@@ -30,6 +30,7 @@ struct State {
   std::string fontPath;
   UiBatch::LayoutCache<LabelInputs> cache;
   std::vector<UiBatch::Vertex> vertices;
+  std::vector<DrawnLabel> drawn;
 };
 
 State& S() {
@@ -86,6 +87,25 @@ bool OnScreen(const SceneDraw::Frustum& frustum, const glm::vec3& position, cons
   return frustum.Sees(position, radius);
 }
 
+// The screen rectangle of a label's text block whose layout point l stands at p + right l.x - up l.y.
+UI::ScreenRect ScreenRectOf(const glm::mat4& viewProjection, const glm::ivec2& viewport, const TextLayout& layout,
+                            const glm::vec3& p, const glm::vec3& right, const glm::vec3& up) {
+  const glm::vec2 lo = layout.blockMin, hi = layout.blockMin + layout.blockSize;
+  UI::ScreenRect r{glm::vec2(1e30f), glm::vec2(-1e30f)};
+  for (const glm::vec2 l : {lo, glm::vec2(hi.x, lo.y), glm::vec2(lo.x, hi.y), hi}) {
+    const glm::vec4 clip = viewProjection * glm::vec4(p + right * l.x - up * l.y, 1.f);
+    if (clip.w <= 1e-6f) continue;
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const glm::vec2 px = (ndc * 0.5f + 0.5f) * glm::vec2(viewport);
+    r.min = glm::min(r.min, px);
+    r.max = glm::max(r.max, px);
+  }
+  if (r.min.x > r.max.x) r = {};
+  return r;
+}
+
+const std::vector<DrawnLabel>& LastDrawnLabels() { return S().drawn; }
+
 std::vector<UI::WorldText*> VisibleWorldTexts() {
   std::vector<UI::WorldText*> out;
   for (UI::WorldText* t : Registry<UI::WorldText>::InHierarchyOrder())
@@ -107,14 +127,15 @@ int PrepareWorldTexts(const glm::mat4& view, const glm::mat4& projection, const 
   for (int attempt = 0; attempt < 2; ++attempt) {
     const uint64_t generation = font->atlas().generation();
     s.vertices.clear();
+    s.drawn.clear();
     drawn = 0;
     for (UI::WorldText* t : texts) {
       const glm::vec3 p = t->transform()->position();
       const float depth = -(view * glm::vec4(p, 1.f)).z;
       // Behind the camera, past its far plane, or too small to read: skipped before any layout.
-      const LabelScale scale = ScaleOf(depth, projection[1][1], farPlane, viewport.y, t->fontSize(), t->worldHeight());
+      const LabelScale scale = ScaleOf(depth, projection[1][1], farPlane, viewport.y, t->fontSize(), t->drawnHeight());
       if (!scale.shown) continue;
-      const float unit = t->worldHeight() / static_cast<float>(t->fontSize());
+      const float unit = t->drawnHeight() / static_cast<float>(t->fontSize());
       const TextLayout& layout = s.cache.Get(t, {scale.bucket, t->fontSize(), t->supportRichText(), t->color(), t->text()},
                                              font->atlas().generation(), [&] {
         LayoutOptions o;
@@ -128,6 +149,7 @@ int PrepareWorldTexts(const glm::mat4& view, const glm::mat4& projection, const 
       const glm::vec3 up = q * glm::vec3(0.f, unit, 0.f);
       UiBatch::AppendText(s.vertices, layout, glm::vec4(1.f), UiBatch::Mode::OutlinedGlyph, 2.f,
                           [&](const glm::vec2& l) { return p + right * l.x - up * l.y; });
+      s.drawn.push_back({t, ScreenRectOf(projection * view, viewport, layout, p, right, up)});
       ++drawn;
     }
     if (font->atlas().generation() == generation) break;

@@ -54,6 +54,16 @@ int PrepareWorldTexts(const glm::mat4& view, const glm::mat4& projection, const 
 void DrawPrepared(const glm::mat4& viewProjection);
 /// Every WorldText PrepareWorldTexts looks at (visible, with text), in hierarchy order.
 std::vector<UI::WorldText*> VisibleWorldTexts();
+
+/// A label the last frame drew, with the screen rectangle of its laid-out text block (pixels,
+/// origin bottom-left).
+struct DrawnLabel {
+  Weak<UI::WorldText> text;
+  UI::ScreenRect rect;
+};
+/// The labels the last DrawWorldTexts drew, in drawing order (tools and tests read where the
+/// world's captions landed on screen).
+const std::vector<DrawnLabel>& LastDrawnLabels();
 }  // namespace Engine::Render::TextDraw
 
 namespace Engine::Render::CanvasDraw {

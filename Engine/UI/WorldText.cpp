@@ -22,6 +22,8 @@ void WorldText::SetWorldHeight(float h) {
   worldHeight_ = h;
 }
 
+float WorldText::drawnHeight() const { return worldHeight_ * std::abs(transform()->lossyScale().y); }
+
 std::vector<TextRun> WorldText::Runs() const {
   if (richText_) return RichText::Parse(text_, fontSize_, color_);
   if (text_.empty()) return {};

@@ -37,6 +37,9 @@ class WorldText : public Component {
   float worldHeight() const { return worldHeight_; }
   /// Non-positive or NaN heights are refused (error line, the height is kept).
   void SetWorldHeight(float h);
+  /// Height in world units of one line as drawn: worldHeight times the object's world scale
+  /// (its vertical axis), so a caption scaled down draws smaller.
+  float drawnHeight() const;
 
   Facing facing() const { return facing_; }
   void SetFacing(Facing f) { facing_ = f; }
