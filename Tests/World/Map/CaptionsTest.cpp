@@ -3,7 +3,11 @@
 // rows and its updates, and the level's caption and board settings with damaged values.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <set>
 
@@ -14,6 +18,7 @@
 #include "GamePlay/MOX_WorldRotationInteractive.h"
 #include "Scenes/Level.h"
 #include "SupportChange/MOX_ConstName.h"
+#include "Tests/Support/Command.h"
 #include "Tests/SupportChange/SavePrefFixture.h"
 
 namespace {
@@ -251,6 +256,40 @@ TEST_F(Captions, LevelBoardWithoutAPlaceIsLeftOut) {
   SceneBuild::ReadLevel(j, "test.json", L);
   EXPECT_FALSE(L.leaderBoard.present);
   EXPECT_TRUE(ErrorMentions("leaderBoard.center: expected [x, y, z]"));
+}
+
+// The whole game headless with damaged caption and board settings in its level file: error lines
+// name them, and the scene still plays with its board and full head rooms.
+TEST(CaptionSettingsRun, DamagedSettingsGiveErrorLinesAndAWorkingScene) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("headroom-captions-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy(fs::path(HEADROOM_SOURCE_DIR) / "Assets" / "Data", dir / "Data", fs::copy_options::recursive);
+  Engine::Json::Value level;
+  {
+    std::ifstream in(dir / "Data" / "level.json");
+    level = Engine::Json::Value::parse(in);
+  }
+  level["captions"]["units"]["nearScale"] = "big";
+  level["leaderBoard"]["topCount"] = -3;
+  std::ofstream(dir / "Data" / "level.json") << level.dump();
+  const fs::path dump = dir / "s.json";
+  const auto run = TestSupport::RunCommand("HEADROOM_DATA_FILES='" + (dir / "Data").string() + "' " + HEADROOM_BINARY +
+                                           " --headless --seconds 12 --data-dir '" + (dir / "save").string() +
+                                           "' --dump-state '" + dump.string() + "' 2>&1");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("captions.units.nearScale: expected a number"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("leaderBoard.topCount"), std::string::npos) << run.output;
+  std::ifstream in(dump);
+  const auto s = Engine::Json::Value::parse(in, nullptr, false);
+  ASSERT_TRUE(s.is_object());
+  ASSERT_TRUE(s["leaderBoard"].is_object());
+  EXPECT_EQ(s["leaderBoard"]["rows"].size(), 10u);
+  ASSERT_EQ(s["headRooms"].size(), 10u);
+  for (const auto& room : s["headRooms"]) EXPECT_FALSE(room["brainrots"].empty());
+  EXPECT_TRUE(s["labels"].empty());  // headless: nothing drawn
+  fs::remove_all(dir);
 }
 
 }  // namespace
