@@ -35,6 +35,7 @@
 #include "Scenes/PlayerBuilder.h"
 #include "Scenes/PopupBuilder.h"
 #include "Scenes/SceneParts.h"
+#include "Scenes/ShopBuilder.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/MOX_InventoryItemController.h"
 #include "UI/Tutorials/MOX_TutorialManager.h"
@@ -52,6 +53,7 @@ struct GameContent {
   // The texts the map controller holds when the configuration service has not answered.
   std::string brainrotText, rankWeightsText, rebirthText, luckyBlockText, itemBrainrotText, itemGearText;
   Level level;
+  std::string storeUrl;  // the game's store page, for the rating request
 };
 
 bool ReadText(const std::filesystem::path& file, std::string& out, std::string& error) {
@@ -115,6 +117,7 @@ void Build(const GameContent& c) {
   BuildPlayerHud(canvas, hudRoot, player);
   BuildHudButtons(canvas, hudRoot);
   BuildPopups(canvas, hudRoot);
+  BuildShops(canvas, hudRoot, player, c.storeUrl);
   BuildTouchRipples(hudRoot);
   auto* map = AddOn<MOX_MapController>("MapController");
   map->dataBrainrot = c.brainrotText;
@@ -145,6 +148,9 @@ bool Register(const std::filesystem::path& dataFiles, std::string& error) {
                             {"inventory_brainrot_items.json", &content->itemBrainrotText},
                             {"inventory_gear_items.json", &content->itemGearText}})
     if (!ReadText(tables / file, *text, ignored)) Engine::Log::Error(ignored);
+  const auto appFile = dataFiles / "app_settings.json";
+  if (std::string appText; ReadText(appFile, appText, ignored)) content->storeUrl = ReadStoreUrl(appText, appFile.string());
+  else Engine::Log::Errorf("{}; the rating has no store page", ignored);
   const auto levelFile = dataFiles / "level.json";
   std::string levelText, why;
   Engine::Json::Value levelJson;

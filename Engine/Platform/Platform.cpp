@@ -9,6 +9,7 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Platform/Desktop.h"
 #include "Engine/Platform/Screen.h"
+#include "Engine/Platform/Url.h"
 
 namespace Engine::Platform {
 namespace {
@@ -94,6 +95,9 @@ std::unique_ptr<Backend> Open(const Options& o, std::string& why) {
     why = fmt::format("screen size {}x{} is not positive", o.width, o.height);
     return nullptr;
   }
+  // Web addresses reach the system's opener only from the desktop game; other runs log them.
+  if (o.kind == Kind::Desktop) UseSystemUrlOpener();
+  else UseLoggedUrlOpener();
   switch (o.kind) {
     case Kind::Headless:
       return std::make_unique<Headless>(glm::ivec2(o.width, o.height));
