@@ -121,8 +121,9 @@ void BuildSkinShop(Transform* hudRoot, MOX_PlayerProcessing* player) {
     b->avatar = UiImage(rt, "", true);
     b->avatar->SetColor(Rgb(60, 58, 86));
     Portrait(rt->transform(), kSkins[id], 1.f);
-    auto* select = UiNode("Selected", rt->transform(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
-    UiImage(select, "ring", false)->SetColor(Rgb(255, 210, 60));
+    auto* select = UiNode("Selected", rt->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 0.f}, {170.f, 56.f});
+    UiImage(select, "WarningYesBtn", false);
+    UiLabel("SelectedText", select->transform(), "穿着中", 32);
     b->selectIcon = select->gameObject();
     auto* lock = UiNode("Locked", rt->transform(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
     UiImage(lock, "booster_cover", false);
@@ -148,6 +149,7 @@ void BuildSkinShop(Transform* hudRoot, MOX_PlayerProcessing* player) {
   GameObject* button = HudButton("SkinBtn", hudRoot, {0.f, 1.f}, {270.f, -120.f}, nullptr, [w = Engine::Weak<MOX_IPopup>(popup)] {
     if (MOX_IPopup* p = w.Get()) p->OpenPopup(true, true);
   });
+  button->GetComponent<Engine::UI::Image>()->SetColor(Rgb(236, 96, 160));
   UiLabel("SkinBtnLabel", button->transform(), "皮肤", 40);
 }
 
@@ -160,7 +162,7 @@ void BuildThemeShop(MOX_CanvasManager* canvas, Transform* hudRoot) {
     auto* card = UiNode(fmt::format("ThemeCard{}", i), shell.panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                         {x, -40.f}, {290.f, 400.f});
     auto* item = card->gameObject()->AddComponent<MOX_ChanegThemItem>();
-    item->changeThemeImage = UiImage(card, "", true);
+    item->changeThemeImage = UiImage(card, "ThemeCard", true);
     item->changeThemeImage->SetColor(kThemes[i].sky);
     UiImage(UiNode("Ground", card->transform(), {0.f, 0.f}, {1.f, 0.f}, {0.f, 70.f}, {0.f, 140.f}), "", false)
         ->SetColor(kThemes[i].ground);
@@ -178,9 +180,10 @@ void BuildThemeShop(MOX_CanvasManager* canvas, Transform* hudRoot) {
     item->changeThemeBtn = card->gameObject()->AddComponent<Engine::UI::Button>();
     themes->items.push_back(item);
     themes->themeMapNames.push_back(kThemes[i].name);
-    themes->themeSprites.push_back("");
+    themes->themeSprites.push_back("ThemeCard");
   }
   GameObject* button = HudButton("ThemeBtn", hudRoot, {0.f, 1.f}, {430.f, -120.f}, nullptr);
+  button->GetComponent<Engine::UI::Image>()->SetColor(Rgb(40, 180, 170));
   UiLabel("ThemeBtnLabel", button->transform(), "主题", 40);
   themes->changeThemeButton = button->GetComponent<Engine::UI::Button>();
   canvas->changeThemePopup = themes;
