@@ -90,6 +90,7 @@ void BuildRateUs(MOX_CanvasManager* canvas, Transform* hudRoot, const std::strin
                            Rgb(76, 199, 89));
   auto* popup = AddPopup<MOX_RateUs>(shell);
   popup->notNowBtn = notNow;
+  popup->closeButton = notNow;  // "not now" is the window's way out (the autoplayer's too)
   popup->rateBtn = rate;
   popup->storeUrl = storeUrl;
   canvas->rateUsPopup = popup;
