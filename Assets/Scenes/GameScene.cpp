@@ -116,8 +116,9 @@ void Build(const GameContent& c) {
   Transform* hudRoot = GameObject::Find("Canvas")->transform();
   BuildPlayerHud(canvas, hudRoot, player);
   BuildHudButtons(canvas, hudRoot);
-  BuildPopups(canvas, hudRoot);
+  // The shops' buttons join the HUD before any window, so every window's blocker covers them.
   BuildShops(canvas, hudRoot, player, c.storeUrl);
+  BuildPopups(canvas, hudRoot);
   BuildTouchRipples(hudRoot);
   auto* map = AddOn<MOX_MapController>("MapController");
   map->dataBrainrot = c.brainrotText;

@@ -1,6 +1,6 @@
 #pragma once
 // The HUD of the game scene: the canvas with its event system, the wallet, the loading cover, the
-// reward-failed notice, the player's buttons and touch areas, the revive offer, and the zone
+// reward-failed notice, the player's buttons and touch areas, and the zone
 // loading ring. The UI helpers below are shared by every screen the game scene builds.
 #include <functional>
 #include <string>
@@ -52,7 +52,7 @@ struct PlayerHud {
   MOX_TouchPad* pad = nullptr;
   MOX_RotateInput* drag = nullptr;
 };
-/// The player's buttons, touch areas and the revive offer under `hudRoot`.
+/// The player's buttons and touch areas under `hudRoot`.
 PlayerHud BuildPlayerHud(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_PlayerProcessing* player);
 /// The rest of the HUD's buttons: settings, camera switch, slow mode, collection, rebirth with its
 /// badge and hint, speed, online rewards, and the two boosters with their covers and countdowns.

@@ -17,6 +17,7 @@
 #include "UI/Popup/MOX_OfflineRWPopup.h"
 #include "UI/Popup/MOX_OnlineRwPopup.h"
 #include "UI/Popup/MOX_RebirthController.h"
+#include "UI/Popup/MOX_RevivePopup.h"
 #include "UI/Popup/MOX_SellBrainrotController.h"
 #include "UI/Popup/MOX_Setting.h"
 #include "UI/Popup/MOX_UpSpeedPopup.h"
@@ -76,6 +77,25 @@ void OpenOn(Engine::Event<>& hook, MOX_IPopup* popup) {
 }  // namespace
 
 void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
+  // The revive offer, closed until a catch opens it.
+  {
+    PopupShell shell = BuildPopupShell("RevivePopup", hudRoot, {760.f, 600.f}, "<color=#FF6B5B>被 Boss 抓住了！</color>", false);
+    UiLabel("ReviveText", UiNode("ReviveTextBox", shell.panel->transform(), {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -160.f},
+                                 {700.f, 70.f})->transform(),
+            "看一段广告就能带着脑腐复活", 36, {0.86f, 0.88f, 0.98f, 1.f});
+    auto button = [&](const char* name, glm::vec2 pos) {
+      auto* rt = UiNode(name, shell.panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {300.f, 120.f});
+      UiImage(rt, name, true);
+      LabelButton(name, rt->gameObject()->transform());
+      return rt->gameObject()->AddComponent<Engine::UI::Button>();
+    };
+    auto* yes = button("ReviveYesBtn", {0.f, -30.f});
+    auto* no = button("ReviveNoThanksBtn", {0.f, -190.f});
+    auto* popup = AddPopup<MOX_RevivePopup>(shell);
+    popup->yesBtn = yes;
+    popup->noThanksBtn = no;
+    canvas->revivePopup = popup;
+  }
   const glm::vec2 wide{1300.f, 820.f}, small{900.f, 620.f};
   canvas->upSpeedPopup = Window<MOX_UpSpeedPopup>("UpSpeedPopup", hudRoot, small, "提升速度");
   canvas->sellBrainrotPopup = Window<MOX_SellBrainrotController>("SellPopup", hudRoot, wide, "出售脑腐");

@@ -36,9 +36,9 @@ PopupShell BuildPopupShell(const std::string& name, Engine::Transform* parent, g
 template <class T>
 T* AddPopup(const PopupShell& shell);
 
-/// Every window of the HUD but the revive offer (built with the player's HUD) and the ones the
-/// settings and shops builder adds: frame, title and close button, each a popup of the queue; the
-/// rebirth, collection, speed and online-reward buttons open theirs.
+/// The HUD's windows (the shops' own come from the shops builder): frame, title and close button,
+/// each a popup of the queue; the rebirth, collection, speed and online-reward buttons open theirs.
+/// Build them after every HUD button, so their blockers cover the buttons.
 void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot);
 
 /// Wires a popup component to its shell (the part of AddPopup that needs no type).

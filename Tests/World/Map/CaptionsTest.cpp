@@ -190,7 +190,9 @@ TEST_F(Board, UpdateGrowsThePlayerSortsAndRenumbers) {
   EXPECT_EQ(b->rankPlayer, 1);
   for (size_t i = 0; i < b->data.size(); ++i) {
     EXPECT_EQ(b->data[i]->rank, static_cast<int32_t>(i) + 1);
-    if (i) EXPECT_GE(b->data[i - 1]->score, b->data[i]->score);
+    if (i) {
+      EXPECT_GE(b->data[i - 1]->score, b->data[i]->score);
+    }
   }
   EXPECT_EQ(b->names[0]->text(), "You");
   EXPECT_EQ(b->names[0]->color(), MOX_LeaderBoard::kPlayerColor);
