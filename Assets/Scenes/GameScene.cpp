@@ -17,6 +17,7 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Storage/Json.h"
+#include "Scenes/Looks/IconLook.h"
 #include "Event/MOX_ZoneListenerManager.h"
 #include "GamePlay/MOX_AudioManagerGame.h"
 #include "GamePlay/MOX_FactoryData.h"
@@ -96,6 +97,11 @@ void Build(const GameContent& c) {
   auto* inventory = AddOn<MOX_InventoryItemController>("InventoryItemController");
   inventory->dataItemBrainrotStr = c.itemBrainrotText;
   inventory->dataItemGearStr = c.itemGearText;
+  // Icons: each brainrot's own look, one per gear item, a background per rank.
+  inventory->brainrotSprites = Looks::DefineBrainrotIcons(c.brainrots);
+  MOX_ListItemPriorities gear;
+  if (!c.itemGearText.empty() && Engine::Json::Read(c.itemGearText, gear)) inventory->gearSprites = Looks::DefineGearIcons(gear);
+  inventory->bgSprites = Looks::DefineRankBackgrounds();
   auto* input = AddOn<MOX_InteractiveController>("InteractiveController");
   input->layerItem = 1u << c.level.signLayer;
 

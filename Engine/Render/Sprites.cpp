@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+
+#include "Engine/Core/Log.h"
 
 namespace Engine::Render::Sprites {
 
@@ -110,10 +113,26 @@ std::vector<glm::vec2> Box(glm::vec2 a, glm::vec2 b) {
   return {a, {b.x, a.y}, b, a, b, {a.x, b.y}};
 }
 
+std::unordered_map<std::string, Style>& Defined() {
+  static std::unordered_map<std::string, Style> defined;
+  return defined;
+}
+
 }  // namespace
+
+void Define(const std::string& name, const Style& style) {
+  if (name.empty()) {
+    Log::Error("sprites: a look for an empty sprite name refused");
+    return;
+  }
+  Defined()[name] = style;
+}
+
+bool IsDefined(const std::string& name) { return Defined().count(name) > 0; }
 
 Style StyleOf(const std::string& name) {
   if (name.empty()) return {};
+  if (auto it = Defined().find(name); it != Defined().end()) return it->second;
   for (const Named& n : kNamed)
     if (name == n.name) return n.style;
   return {Shape::RoundRect, 0.18f, {1.f, 1.f, 1.f, 1.f}, 0.f, 0.3f};

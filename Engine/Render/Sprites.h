@@ -27,8 +27,14 @@ struct Style {
   float shade = 0.f;
 };
 
-/// The look of a sprite name (see the header comment).
+/// The look of a sprite name (see the header comment): a name given a look with Define first, then
+/// the built-in names.
 Style StyleOf(const std::string& spriteName);
+/// Gives `spriteName` a look of its own (a game's generated icons); a later Define replaces it.
+/// Set-up work: call it while a scene is built, not per frame. An empty name is refused (error line).
+void Define(const std::string& spriteName, const Style& style);
+/// True when Define gave the name a look.
+bool IsDefined(const std::string& spriteName);
 
 /// The part of the unit square [0, 1]^2 a filled image shows, as triangles (three points each,
 /// y up). Horizontal/vertical fills grow from their origin edge; radial fills sweep about a

@@ -1,14 +1,19 @@
-// The inventory bar: its width for the entry count, presses on entry buttons through the touch
-// list and the UI event system, gear worn and taken off through the player, icons and their tints.
+// The inventory bar: its width for the entry count, scrolling, presses on entry buttons through the
+// touch list and the UI event system, gear worn and taken off through the player, icons (each
+// brainrot's own look) and their tints.
 #include <gtest/gtest.h>
 
 #include "Data/MOX_BrainrotVariant.h"
+#include "Data/MOX_ListDataBrainrot.h"
+#include "Engine/Render/Sprites.h"
 #include "Engine/Input/Touch.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Player/MOX_PlayerMoveController.h"
 #include "RainbowChange/MOX_ChangeColorSprite.h"
+#include "Scenes/Looks/BrainrotLook.h"
+#include "Scenes/Looks/IconLook.h"
 #include "Tests/World/Base/BaseFixture.h"
 #include "UI/Item/MOX_ItemInventory.h"
 
@@ -71,6 +76,122 @@ TEST_F(InventoryBarTest, BarWidthFollowsTheEntryCount) {
   const auto* second = inventory->listItemInventory[1]->gameObject()->GetComponent<Engine::UI::RectTransform>();
   EXPECT_FLOAT_EQ(first->anchoredPosition.x, gap + cell / 2);
   EXPECT_FLOAT_EQ(second->anchoredPosition.x - first->anchoredPosition.x, cell + gap);
+}
+
+// More entries than the bar shows: the bar keeps its width on the screen, entries past it are
+// hidden, and a drag along the bar (touches through the UI event system) brings them in. The
+// press that scrolled uses no entry; a tap afterwards does.
+TEST_F(InventoryBarTest, BarScrollsThroughMoreEntriesThanItShowsAndStaysOnTheScreen) {
+  constexpr int kEntries = 15;
+  for (int i = 0; i < kEntries; ++i) inventory->AddItem(Brainrot(i));
+  Frames(2);
+  const glm::vec2 screen = Engine::UI::Canvas::ScreenSize();
+  auto rectOf = [&](int i) {
+    return Engine::UI::Canvas::ScreenRectOf(
+        inventory->listItemInventory[static_cast<size_t>(i)]->gameObject()->GetComponent<Engine::UI::RectTransform>());
+  };
+  auto shown = [&](int i) { return inventory->listItemInventory[static_cast<size_t>(i)]->gameObject()->activeSelf(); };
+  auto expectOnScreen = [&](const char* when) {
+    int count = 0;
+    for (int i = 0; i < kEntries; ++i) {
+      if (!shown(i)) continue;
+      ++count;
+      const auto r = rectOf(i);
+      EXPECT_TRUE(r.min.x >= 0.f && r.max.x <= screen.x && r.min.y >= 0.f && r.max.y <= screen.y)
+          << when << ": entry " << i << " runs off the screen";
+    }
+    EXPECT_GE(count, inventory->maxShowItem) << when;
+    EXPECT_LT(count, kEntries) << when << ": every entry shown at once";
+  };
+  EXPECT_FLOAT_EQ(inventory->ScrollOffset(), 0.f);
+  EXPECT_TRUE(shown(0));
+  EXPECT_FALSE(shown(kEntries - 1));
+  expectOnScreen("at the start");
+
+  inventory->ScrollBy(1e6f);  // clamped to the end
+  EXPECT_FLOAT_EQ(inventory->ScrollOffset(), inventory->MaxScroll());
+  EXPECT_GT(inventory->MaxScroll(), 0.f);
+  EXPECT_TRUE(shown(kEntries - 1));
+  EXPECT_FALSE(shown(0));
+  expectOnScreen("scrolled to the end");
+  inventory->ScrollBy(-1e6f);
+  EXPECT_FLOAT_EQ(inventory->ScrollOffset(), 0.f);
+
+  // A finger drags the bar 400 pixels to the left, starting on entry 2, and lifts.
+  const glm::vec2 start = rectOf(2).center();
+  Engine::Input::Control::Down(3, start);
+  Frames(1);
+  for (int step = 1; step <= 8; ++step) {
+    Engine::Input::Control::Move(3, start - glm::vec2(50.f * static_cast<float>(step), 0.f));
+    Frames(1);
+  }
+  Engine::Input::Control::Up(3);
+  Frames(2);
+  const float scale = Engine::UI::Canvas::Of(inventory->scrollview->gameObject())->scaleFactor();
+  EXPECT_NEAR(inventory->ScrollOffset(), 400.f / scale, 1e-3f) << "the entries follow the finger";
+  EXPECT_EQ(inventory->GetItemTypeCur(MOX_ItemType::brainrot), nullptr) << "the scrolling press used an entry";
+  expectOnScreen("after the drag");
+
+  int tapped = -1;
+  for (int i = 0; i < kEntries && tapped < 0; ++i)
+    if (shown(i) && rectOf(i).min.x >= 0.f) tapped = i;
+  ASSERT_GE(tapped, 1) << "the first entries are scrolled out";
+  Press(static_cast<size_t>(tapped));
+  EXPECT_EQ(inventory->GetItemTypeCur(MOX_ItemType::brainrot), inventory->listItemInventory[static_cast<size_t>(tapped)]);
+}
+
+// Each brainrot's icon is its own look: the body's shape in its recipe's first colour with a ring
+// of the second over it; gear icons are shaped by gear type; backgrounds take the rank's colour.
+TEST_F(InventoryBarTest, IconsShowEachBrainrotsOwnLook) {
+  using Engine::Render::Sprites::Shape;
+  MOX_ListDataBrainrot catalogue;
+  for (int id = 0; id < 8; ++id) catalogue.listBrainrot.push_back(Record(id, 10));
+  inventory->brainrotSprites = Looks::DefineBrainrotIcons(catalogue);
+  MOX_ListItemPriorities gear;
+  gear.priorities.push_back({"bat", MOX_ItemData(MOX_ItemType::handAttack, 0, 0, 0, nullptr)});
+  gear.priorities.push_back({"shoes", MOX_ItemData(MOX_ItemType::springSpeed, 1, 1, 0, nullptr)});
+  inventory->gearSprites = Looks::DefineGearIcons(gear);
+  inventory->bgSprites = Looks::DefineRankBackgrounds();
+  ASSERT_EQ(inventory->brainrotSprites.size(), 8u);
+  ASSERT_EQ(inventory->bgSprites.size(), 7u);
+
+  std::vector<std::pair<glm::vec4, int>> looks;
+  for (int id = 0; id < 8; ++id) {
+    SCOPED_TRACE(id);
+    inventory->AddItem(Brainrot(id));
+    const MOX_ItemInventory* entry = inventory->listItemInventory.back();
+    const std::string& icon = entry->iconItem->sprite();
+    EXPECT_EQ(icon, Looks::BrainrotIconName(id));
+    ASSERT_TRUE(Engine::Render::Sprites::IsDefined(icon)) << "a blank square";
+    const Looks::BrainrotRecipe recipe = Looks::RecipeFor(id, Looks::RankOfRecord(*Record(id, 10)));
+    const auto body = Engine::Render::Sprites::StyleOf(icon);
+    EXPECT_EQ(body.tint, recipe.primary);
+    EXPECT_EQ(body.shape == Shape::Disc, recipe.body == Looks::BodyKind::Blob || recipe.body == Looks::BodyKind::Pear ||
+                                             recipe.body == Looks::BodyKind::ConeHat);
+    ASSERT_TRUE(entry->iconMark->gameObject()->activeSelf());
+    const auto mark = Engine::Render::Sprites::StyleOf(entry->iconMark->sprite());
+    EXPECT_EQ(mark.shape, Shape::Ring);
+    EXPECT_EQ(mark.tint, recipe.secondary);
+    EXPECT_TRUE(Engine::Render::Sprites::IsDefined(entry->bgImage->sprite()));
+    looks.push_back({body.tint + mark.tint * 10.f, static_cast<int>(body.shape)});
+  }
+  for (size_t a = 0; a < looks.size(); ++a)
+    for (size_t b = a + 1; b < looks.size(); ++b)
+      EXPECT_FALSE(looks[a] == looks[b]) << "brainrots " << a << " and " << b << " share an icon";
+
+  inventory->AddItem(Gear(MOX_ItemType::handAttack, 0));
+  inventory->AddItem(Gear(MOX_ItemType::springSpeed, 1));
+  const auto* bat = inventory->GetItemTypeCur(MOX_ItemType::handAttack);
+  const auto* shoes = inventory->GetItemTypeCur(MOX_ItemType::springSpeed);
+  ASSERT_TRUE(bat && shoes);
+  EXPECT_EQ(Engine::Render::Sprites::StyleOf(bat->iconItem->sprite()).shape, Shape::RoundRect);
+  EXPECT_EQ(Engine::Render::Sprites::StyleOf(shoes->iconItem->sprite()).shape, Shape::Disc);
+  EXPECT_NE(bat->iconItem->sprite(), shoes->iconItem->sprite());
+
+  // A sprite without a mark shows none.
+  inventory->brainrotSprites = {"b0"};
+  inventory->AddItem(Brainrot(0));
+  EXPECT_FALSE(inventory->listItemInventory.back()->iconMark->gameObject()->activeSelf());
 }
 
 TEST_F(InventoryBarTest, PressingABrainrotTakesItInHandAndPressingAgainPutsItAway) {

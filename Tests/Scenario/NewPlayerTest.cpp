@@ -1,6 +1,6 @@
 // The game as a new player meets it: a fresh data folder, the whole game scene headless, seed 1.
 // What the player sees from where the game puts them (the camera at the arrival point and after
-// the teleport home), what they can tap from there, and what the head rooms offer.
+// the teleport home), what they can tap from there, the inventory bar, and what the head rooms offer.
 #include <gtest/gtest.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -22,6 +22,10 @@
 #include "Engine/Physics/LayerMask.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/Sprites.h"
+#include "Engine/Services/HouseAdScreen.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/Image.h"
 #include "Data/MOX_BrainrotData.h"
 #include "Event/InGame/MOX_Brainrot.h"
 #include "GamePlay/MOX_BaseManager.h"
@@ -33,6 +37,9 @@
 #include "GamePlay/MOX_MiniHeadRoom.h"
 #include "Player/MOX_PlayerProcessing.h"
 #include "Scenes/GameBoot.h"
+#include "Scenes/Looks/BrainrotLook.h"
+#include "UI/Item/MOX_ItemInventory.h"
+#include "UI/MOX_InventoryItemController.h"
 
 namespace {
 
@@ -191,6 +198,42 @@ TEST_F(NewPlayerTest, EveryPlacedBrainrotsSignsCanBeTappedFromTheArrivalPoint) {
   }
   EXPECT_EQ(missed, 0) << "taps that missed their sign, of " << taps;
   EXPECT_GT(taps, static_cast<int>(slots.size()) * 2 * 5) << "the signs are in view while the player looks at them";
+}
+
+// ---- the inventory ---------------------------------------------------------------------------
+
+// A brainrot brought home shows its own look in the bar, gear has icons of its own, and the bar sits
+// clear of the banner box at the bottom of the screen.
+TEST_F(NewPlayerTest, TheInventoryShowsEachBrainrotsOwnIconClearOfTheBanner) {
+  auto* inventory = MOX_InventoryItemController::Instance();
+  MOX_MapController* map = MOX_MapController::Ins;
+  ASSERT_TRUE(inventory && map);
+  std::vector<std::string> icons;
+  for (size_t i = 0; i < 3 && i < map->listDataBrainrot.listBrainrot.size(); ++i) {
+    const auto& record = map->listDataBrainrot.listBrainrot[i];
+    ASSERT_NE(record, nullptr);
+    MOX_ItemData item = inventory->BrainrotTemplate(record->idBrainrot);
+    item._brainrotData = std::make_shared<MOX_BrainrotData>(*record);
+    inventory->AddItem(item);
+    const MOX_ItemInventory* entry = inventory->listItemInventory.back();
+    const std::string& icon = entry->iconItem->sprite();
+    SCOPED_TRACE(icon);
+    ASSERT_TRUE(Engine::Render::Sprites::IsDefined(icon)) << "a blank square";
+    const auto recipe = Looks::RecipeFor(record->idBrainrot, Looks::RankOfRecord(*record));
+    EXPECT_EQ(Engine::Render::Sprites::StyleOf(icon).tint, recipe.primary);
+    EXPECT_TRUE(Engine::Render::Sprites::IsDefined(entry->bgImage->sprite()));
+    EXPECT_EQ(std::find(icons.begin(), icons.end(), icon), icons.end()) << "two brainrots share an icon";
+    icons.push_back(icon);
+  }
+  ASSERT_FALSE(inventory->gearSprites.empty());
+  for (const std::string& g : inventory->gearSprites)
+    if (!g.empty()) EXPECT_TRUE(Engine::Render::Sprites::IsDefined(g)) << g;
+
+  const Engine::UI::Canvas* canvas = Engine::UI::Canvas::Of(inventory->scrollview->gameObject());
+  ASSERT_NE(canvas, nullptr);
+  const float bannerTop = Engine::HouseAdScreen::BannerSize(728.f).y * canvas->scaleFactor();
+  EXPECT_GE(Engine::UI::Canvas::ScreenRectOf(inventory->scrollview).min.y, bannerTop)
+      << "the bar lies under the banner box";
 }
 
 // ---- the head rooms --------------------------------------------------------------------------

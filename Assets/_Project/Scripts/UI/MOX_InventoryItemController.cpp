@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Input/Touch.h"
+#include "Engine/UI/Image.h"
 #include "Engine/Storage/Json.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/EventSystem.h"
@@ -43,8 +45,12 @@ Engine::UI::RectTransform* MakeBar(Engine::Transform* fallbackParent, const MOX_
   auto* rt = bar->AddComponent<Engine::UI::RectTransform>();
   rt->anchorMin = rt->anchorMax = {0.5f, 0.f};
   rt->pivot = {0.5f, 0.f};
-  rt->anchoredPosition = {0.f, 24.f};
+  rt->anchoredPosition = {0.f, MOX_InventoryItemController::kBottomMargin};
   rt->sizeDelta = {0.f, grid.cellSize.y + 2.f * grid.spacing.y};
+  // A faint strip under the entries, so a drag between them scrolls too.
+  auto* strip = bar->AddComponent<Engine::UI::Image>();
+  strip->SetSprite("panel");
+  strip->SetColor({1.f, 1.f, 1.f, 0.35f});
   return rt;
 }
 
@@ -67,6 +73,9 @@ void MOX_InventoryItemController::Start() {
 
 void MOX_InventoryItemController::Awake() {
   if (!scrollview) scrollview = MakeBar(transform(), grid);
+  scroll = scrollview->gameObject()->GetComponent<MOX_InventoryScroll>();
+  if (!scroll) scroll = scrollview->gameObject()->AddComponent<MOX_InventoryScroll>();
+  scroll->inventory = this;
   // The stored list is read at creation, so items added in the first frame (before Start) are kept.
   for (MOX_ItemType t : {MOX_ItemType::brainrot, MOX_ItemType::handAttack, MOX_ItemType::springSpeed})
     itemTypeCur[t] = nullptr;
@@ -122,8 +131,24 @@ float MOX_InventoryItemController::BarWidth(int32_t itemCount) const {
   return width;
 }
 
+float MOX_InventoryItemController::ContentWidth(int32_t itemCount) const {
+  if (itemCount <= 0) return 0.f;
+  return static_cast<float>(itemCount) * grid.cellSize.x + static_cast<float>(itemCount + 1) * grid.spacing.x;
+}
+
+float MOX_InventoryItemController::MaxScroll() const {
+  const auto n = static_cast<int32_t>(listItemInventory.size());
+  return std::max(0.f, ContentWidth(n) - BarWidth(n));
+}
+
+void MOX_InventoryItemController::ScrollBy(float units) {
+  scrollOffset = std::clamp(scrollOffset + units, 0.f, MaxScroll());
+  PlaceEntries();
+}
+
 void MOX_InventoryItemController::UpdateLayout(int32_t itemCount) {
   if (scrollview) scrollview->sizeDelta.x = BarWidth(itemCount);
+  scrollOffset = std::clamp(scrollOffset, 0.f, MaxScroll());
   PlaceEntries();
 }
 
@@ -134,9 +159,29 @@ void MOX_InventoryItemController::PlaceEntry(MOX_ItemInventory* entry, size_t i)
   rt->anchorMin = rt->anchorMax = {0.f, 0.5f};
   rt->pivot = {0.5f, 0.5f};
   rt->sizeDelta = grid.cellSize;
-  rt->anchoredPosition = {grid.spacing.x + static_cast<float>(i) * (grid.cellSize.x + grid.spacing.x) +
-                              grid.cellSize.x * 0.5f,
-                          0.f};
+  const float x = grid.spacing.x + static_cast<float>(i) * (grid.cellSize.x + grid.spacing.x) + grid.cellSize.x * 0.5f -
+                  scrollOffset;
+  rt->anchoredPosition = {x, 0.f};
+  // Shown while its middle lies on the bar: scrolled-out entries never stick out past the screen.
+  const float width = BarWidth(static_cast<int32_t>(listItemInventory.size()));
+  const bool onBar = x >= 0.f && x <= width;
+  if (entry->gameObject()->activeSelf() != onBar) entry->gameObject()->SetActive(onBar);
+}
+
+void MOX_InventoryScroll::OnDrag(const Engine::UI::PointerEventData& e) {
+  if (!inventory) return;
+  if (glm::length(e.position - e.pressPosition) > kTapSlop) {
+    scrollFinger_ = e.fingerId;
+    scrollPress_ = e.pressPosition;
+  }
+  const Engine::UI::Canvas* canvas = Engine::UI::Canvas::Of(gameObject());
+  const float scale = canvas && canvas->scaleFactor() > 0.f ? canvas->scaleFactor() : 1.f;
+  inventory->ScrollBy(-e.delta.x / scale);  // the entries follow the finger
+}
+
+bool MOX_InventoryScroll::Scrolled() const {
+  const Engine::Input::Touch* t = scrollFinger_ >= 0 ? Engine::Input::FindTouch(scrollFinger_) : nullptr;
+  return t && t->startPosition == scrollPress_;
 }
 
 void MOX_InventoryItemController::PlaceEntries() const {

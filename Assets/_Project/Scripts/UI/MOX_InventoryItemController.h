@@ -11,9 +11,12 @@
 // the use state is not stored.
 //
 // Entries are taken from the pool (MOX_PoolManager::GetItemInventory) when it has a template, else
-// made under `scrollview` (or this component's object). The bar lies along the bottom of the HUD:
-// entry i sits in cell i of `grid` from the bar's left edge, and the bar is as wide as the cells
-// shown (UpdateLayout).
+// made under `scrollview` (or this component's object). The bar lies along the bottom of the HUD,
+// above the banner box: entry i sits in cell i of `grid` from the bar's left edge, less the scroll
+// offset, and the bar is as wide as the cells shown (UpdateLayout). With more entries than
+// maxShowItem the bar scrolls: a drag along it (MOX_InventoryScroll, through the UI event system)
+// moves the entries; entries scrolled out of the bar are hidden. A press that scrolled the bar
+// does not use the entry it lifts on.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,6 +27,7 @@
 
 #include "Data/MOX_DataItemList.h"
 #include "Data/MOX_ListItemPriorities.h"
+#include "Engine/UI/EventSystem.h"
 #include "GamePlay/MOX_Singleton.h"
 
 class MOX_ItemInventory;
@@ -37,8 +41,28 @@ struct MOX_GridLayout {
   glm::vec2 spacing{12.f, 12.f};
 };
 
+class MOX_InventoryItemController;
+
+/// On the bar: a drag along it scrolls the entries.
+class MOX_InventoryScroll : public Engine::Component, public Engine::UI::IDragHandler {
+ public:
+  MOX_InventoryItemController* inventory = nullptr;
+  /// Travel (pixels) after which a press counts as a scroll, not a tap.
+  static constexpr float kTapSlop = 12.f;
+  void OnDrag(const Engine::UI::PointerEventData& e) override;
+  /// True while the finger that scrolled the bar is still on the screen (its lift included).
+  bool Scrolled() const;
+
+ private:
+  int scrollFinger_ = -1;
+  glm::vec2 scrollPress_{0.f};  // where that finger's scrolling press began
+};
+
 class MOX_InventoryItemController : public MOX_Singleton<MOX_InventoryItemController> {
  public:
+  /// Height of the bar's bottom over the screen's bottom edge (canvas units): above the banner box,
+  /// which is at most 90 high (a 728 x 90 leaderboard).
+  static constexpr float kBottomMargin = 110.f;
   Engine::UI::RectTransform* scrollview = nullptr;  // scene: the bar, width set by UpdateLayout
   MOX_GridLayout grid;                              // scene: cells of the bar
   int32_t maxShowItem = 8;
@@ -78,6 +102,15 @@ class MOX_InventoryItemController : public MOX_Singleton<MOX_InventoryItemContro
   /// (n = min(itemCount, maxShowItem)), plus half a cell when more are hidden.
   void UpdateLayout(int32_t itemCount);
   float BarWidth(int32_t itemCount) const;
+  /// Width of all `itemCount` entries in a row (cells and spacings).
+  float ContentWidth(int32_t itemCount) const;
+  /// How far the bar scrolls (canvas units from the first entry), 0 .. ContentWidth - BarWidth.
+  float ScrollOffset() const { return scrollOffset; }
+  float MaxScroll() const;
+  /// Scrolls by `units` (positive: towards the later entries), clamped, and lays the entries out.
+  void ScrollBy(float units);
+  /// The scroll of the bar (nullptr until the bar is made).
+  MOX_InventoryScroll* scroll = nullptr;
   /// Puts entry i of the bar in its cell (its button's rectangle under `scrollview`).
   void PlaceEntry(MOX_ItemInventory* entry, size_t i) const;
 
@@ -110,4 +143,5 @@ class MOX_InventoryItemController : public MOX_Singleton<MOX_InventoryItemContro
   MOX_ItemInventory* NewEntry(const MOX_ItemData& data);
   void PlaceEntries() const;
   void Save() const;
+  float scrollOffset = 0.f;
 };

@@ -1,11 +1,14 @@
 #include "UI/Item/MOX_ItemInventory.h"
 
 #include "Data/MOX_BrainrotVariant.h"
+#include "Engine/Render/Sprites.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "RainbowChange/MOX_ChangeColorSprite.h"
 #include "UI/MOX_InventoryItemController.h"
+
+std::string MOX_ItemInventory::MarkSprite(const std::string& icon) { return icon + "_mark"; }
 
 void MOX_ItemInventory::Awake() { EnsureParts(); }
 
@@ -30,6 +33,14 @@ void MOX_ItemInventory::EnsureParts() {
     iconItem = icon->AddComponent<Engine::UI::Image>();
     iconItem->SetRaycastTarget(false);  // presses go to the entry's button
   }
+  if (!iconMark) {
+    Engine::GameObject* mark = Engine::GameObject::Create("Mark", iconItem->transform());
+    auto* rt = mark->AddComponent<Engine::UI::RectTransform>();
+    rt->anchorMin = {0.f, 0.f};
+    rt->anchorMax = {1.f, 1.f};
+    iconMark = mark->AddComponent<Engine::UI::Image>();
+    iconMark->SetRaycastTarget(false);
+  }
   if (!iconChangeColor) iconChangeColor = iconItem->gameObject()->GetComponent<MOX_ChangeColorSprite>();
   if (!iconChangeColor) iconChangeColor = iconItem->gameObject()->AddComponent<MOX_ChangeColorSprite>();
   if (!iconChangeColor->image) iconChangeColor->image = iconItem;
@@ -49,6 +60,11 @@ void MOX_ItemInventory::Setup(const MOX_ItemData& itemData, MOX_InventoryItemCon
   if (controller)
     iconItem->SetSprite(gear ? controller->GetGearSpriteAtIndex(_itemData._idxSprite)
                              : controller->GetBrainrotSpriteAtIndex(_itemData._idxSprite));
+  // The icon's mark, when its look has one.
+  const std::string mark = MarkSprite(iconItem->sprite());
+  const bool hasMark = !iconItem->sprite().empty() && Engine::Render::Sprites::IsDefined(mark);
+  iconMark->SetSprite(hasMark ? mark : std::string());
+  iconMark->gameObject()->SetActive(hasMark);
   const MOX_BrainrotData* record = _itemData._brainrotData.get();
   if (!gear && record && record->typeBrainrot == MOX_TypeBrainrot::basicBrainrot) {
     iconChangeColor->SetColor(MOX_BrainrotVariant::GetUITint(record->typeVariant),
@@ -66,5 +82,7 @@ void MOX_ItemInventory::SetInteractable(bool value) {
 
 void MOX_ItemInventory::ClickBtn() {
   if (!interactable || !_inventoryController) return;
+  // A press that scrolled the bar lifts on some entry: that is no tap.
+  if (_inventoryController->scroll && _inventoryController->scroll->Scrolled()) return;
   _inventoryController->OnClickItem(this);
 }

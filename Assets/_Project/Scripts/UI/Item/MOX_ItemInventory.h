@@ -1,7 +1,7 @@
 #pragma once
 // MOX_ItemInventory — one entry of the inventory bar: the owned item it shows, its button, its
-// background (by rank) and icon (by sprite index, tinted by a brainrot's variant) and whether it is
-// in use. A press on its button (or ClickBtn) asks the inventory to put it to use or away; the
+// background (by rank) and icon (by sprite index, tinted by a brainrot's variant, with its mark over
+// it) and whether it is in use. A press on its button (or ClickBtn) asks the inventory to put it to use or away; the
 // button is bound at the entry's first frame. Not interactable: presses are ignored.
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@ class MOX_ItemInventory : public Engine::Component {
   Engine::UI::Image* bgImage = nullptr;        // background, one sprite per rank
   std::vector<std::string> bgSprites;          // the controller's when empty
   Engine::UI::Image* iconItem = nullptr;       // the item's icon
+  Engine::UI::Image* iconMark = nullptr;       // drawn over the icon: its mark sprite, if it has one
   MOX_ChangeColorSprite* iconChangeColor = nullptr;  // tint and rainbow mode of the icon
   bool isUsed = false;
   MOX_ItemData _itemData;
@@ -36,6 +37,8 @@ class MOX_ItemInventory : public Engine::Component {
   void Setup(const MOX_ItemData& itemData, MOX_InventoryItemController* controller);
   /// The entry's button: the controller decides the new use state. Ignored while not interactable.
   void ClickBtn();
+  /// Name of the sprite drawn over icon `icon` (shown when the sprites know it).
+  static std::string MarkSprite(const std::string& icon);
   /// Button, background and icon made when the scene gave none.
   void EnsureParts();
   void SetInteractable(bool value);
