@@ -379,7 +379,9 @@ void Autoplayer::Act() {
                                    ? inv->listItemInventory[static_cast<size_t>(placeIndex_)]
                                    : nullptr;
         auto* rt = e ? e->gameObject()->GetComponent<Engine::UI::RectTransform>() : nullptr;
-        if (!rt) {
+        // Only a shown entry is tapped: the bar scrolls it into view first.
+        if (rt) inv->ScrollIntoView(static_cast<size_t>(placeIndex_));
+        if (!rt || !e->gameObject()->activeInHierarchy()) {
           SetGoal(Goal::Idle, dest_);
           return;
         }

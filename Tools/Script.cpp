@@ -310,6 +310,9 @@ Runner::Progress Runner::Start(const Step& s) {
       MOX_ItemInventory* entry = inventory->listItemInventory[static_cast<size_t>(s.index)];
       auto* rt = entry ? entry->gameObject()->GetComponent<Engine::UI::RectTransform>() : nullptr;
       if (!rt) return soft(fmt::format("inventory entry {} has no button", s.index));
+      // The bar shows a few entries at a time: bring this one onto it, as a swipe along the bar would.
+      inventory->ScrollIntoView(static_cast<size_t>(s.index));
+      if (!entry->gameObject()->activeInHierarchy()) return soft(fmt::format("inventory entry {} is not shown", s.index));
       fingers_.Tap(Engine::UI::Canvas::ScreenRectOf(rt).center());
       return Progress::Running;
     }

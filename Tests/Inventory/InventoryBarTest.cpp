@@ -180,9 +180,9 @@ TEST_F(InventoryBarTest, IconsShowEachBrainrotsOwnLook) {
       EXPECT_FALSE(looks[a] == looks[b]) << "brainrots " << a << " and " << b << " share an icon";
 
   inventory->AddItem(Gear(MOX_ItemType::handAttack, 0));
+  const auto* bat = inventory->listItemInventory.back();
   inventory->AddItem(Gear(MOX_ItemType::springSpeed, 1));
-  const auto* bat = inventory->GetItemTypeCur(MOX_ItemType::handAttack);
-  const auto* shoes = inventory->GetItemTypeCur(MOX_ItemType::springSpeed);
+  const auto* shoes = inventory->listItemInventory.back();
   ASSERT_TRUE(bat && shoes);
   EXPECT_EQ(Engine::Render::Sprites::StyleOf(bat->iconItem->sprite()).shape, Shape::RoundRect);
   EXPECT_EQ(Engine::Render::Sprites::StyleOf(shoes->iconItem->sprite()).shape, Shape::Disc);

@@ -26,6 +26,8 @@
 #include "Engine/Services/HouseAdScreen.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/Image.h"
+#include "Engine/UI/RectTransform.h"
+#include "Ads/Scripts/AdManager.h"
 #include "Data/MOX_BrainrotData.h"
 #include "Event/InGame/MOX_Brainrot.h"
 #include "GamePlay/MOX_BaseManager.h"
@@ -227,13 +229,16 @@ TEST_F(NewPlayerTest, TheInventoryShowsEachBrainrotsOwnIconClearOfTheBanner) {
   }
   ASSERT_FALSE(inventory->gearSprites.empty());
   for (const std::string& g : inventory->gearSprites)
-    if (!g.empty()) EXPECT_TRUE(Engine::Render::Sprites::IsDefined(g)) << g;
+    if (!g.empty()) { EXPECT_TRUE(Engine::Render::Sprites::IsDefined(g)) << g; }
 
   const Engine::UI::Canvas* canvas = Engine::UI::Canvas::Of(inventory->scrollview->gameObject());
   ASSERT_NE(canvas, nullptr);
-  const float bannerTop = Engine::HouseAdScreen::BannerSize(728.f).y * canvas->scaleFactor();
-  EXPECT_GE(Engine::UI::Canvas::ScreenRectOf(inventory->scrollview).min.y, bannerTop)
-      << "the bar lies under the banner box";
+  // The ad screen's canvas has the HUD's reference size, so a banner is as many pixels high.
+  for (float width : {AdManager::kBannerWidthPhone, AdManager::kBannerWidthTablet}) {
+    const float bannerTop = Engine::Ads::HouseAdScreen::BannerSize(width).y * canvas->scaleFactor();
+    EXPECT_GE(Engine::UI::Canvas::ScreenRectOf(inventory->scrollview).min.y, bannerTop)
+        << "the bar lies under a banner " << width << " wide";
+  }
 }
 
 // ---- the head rooms --------------------------------------------------------------------------

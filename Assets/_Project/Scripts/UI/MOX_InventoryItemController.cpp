@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "Ads/Scripts/AdManager.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Input/Touch.h"
-#include "Engine/UI/Image.h"
+#include "Engine/Services/HouseAdScreen.h"
 #include "Engine/Storage/Json.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/EventSystem.h"
 #include "Engine/UI/RectTransform.h"
@@ -32,7 +34,7 @@ const std::string& SpriteAt(const std::vector<std::string>& sprites, int32_t idx
 
 // The bar along the bottom of the HUD, made when the scene gave none: under the scene's canvas, or
 // a canvas of its own. Without an event system no button would hear a press, so the bar brings one.
-Engine::UI::RectTransform* MakeBar(Engine::Transform* fallbackParent, const MOX_GridLayout& grid) {
+Engine::UI::RectTransform* MakeBar(Engine::Transform* fallbackParent, const MOX_GridLayout& grid, float bottom) {
   Engine::UI::Canvas* canvas = Engine::FindObjectOfType<Engine::UI::Canvas>();
   if (!canvas) {
     Engine::GameObject* root = Engine::GameObject::Create("InventoryCanvas", fallbackParent);
@@ -45,7 +47,7 @@ Engine::UI::RectTransform* MakeBar(Engine::Transform* fallbackParent, const MOX_
   auto* rt = bar->AddComponent<Engine::UI::RectTransform>();
   rt->anchorMin = rt->anchorMax = {0.5f, 0.f};
   rt->pivot = {0.5f, 0.f};
-  rt->anchoredPosition = {0.f, MOX_InventoryItemController::kBottomMargin};
+  rt->anchoredPosition = {0.f, bottom};
   rt->sizeDelta = {0.f, grid.cellSize.y + 2.f * grid.spacing.y};
   // A faint strip under the entries, so a drag between them scrolls too.
   auto* strip = bar->AddComponent<Engine::UI::Image>();
@@ -72,7 +74,7 @@ void MOX_InventoryItemController::Start() {
 }
 
 void MOX_InventoryItemController::Awake() {
-  if (!scrollview) scrollview = MakeBar(transform(), grid);
+  if (!scrollview) scrollview = MakeBar(transform(), grid, BottomMargin());
   scroll = scrollview->gameObject()->GetComponent<MOX_InventoryScroll>();
   if (!scroll) scroll = scrollview->gameObject()->AddComponent<MOX_InventoryScroll>();
   scroll->inventory = this;
@@ -131,6 +133,13 @@ float MOX_InventoryItemController::BarWidth(int32_t itemCount) const {
   return width;
 }
 
+float MOX_InventoryItemController::BottomMargin() const {
+  // The banner box is laid out in canvas units of the same reference size as the HUD's.
+  const float banner = std::max(Engine::Ads::HouseAdScreen::BannerSize(AdManager::kBannerWidthPhone).y,
+                                Engine::Ads::HouseAdScreen::BannerSize(AdManager::kBannerWidthTablet).y);
+  return banner + grid.spacing.y;
+}
+
 float MOX_InventoryItemController::ContentWidth(int32_t itemCount) const {
   if (itemCount <= 0) return 0.f;
   return static_cast<float>(itemCount) * grid.cellSize.x + static_cast<float>(itemCount + 1) * grid.spacing.x;
@@ -144,6 +153,14 @@ float MOX_InventoryItemController::MaxScroll() const {
 void MOX_InventoryItemController::ScrollBy(float units) {
   scrollOffset = std::clamp(scrollOffset + units, 0.f, MaxScroll());
   PlaceEntries();
+}
+
+void MOX_InventoryItemController::ScrollIntoView(size_t i) {
+  if (i >= listItemInventory.size()) return;
+  const float pitch = grid.cellSize.x + grid.spacing.x;
+  const float left = static_cast<float>(i) * pitch;  // the offset that puts the entry first on the bar
+  const float right = left + 2.f * grid.spacing.x + grid.cellSize.x - BarWidth(static_cast<int32_t>(listItemInventory.size()));
+  ScrollBy(std::clamp(scrollOffset, std::min(right, left), left) - scrollOffset);
 }
 
 void MOX_InventoryItemController::UpdateLayout(int32_t itemCount) {

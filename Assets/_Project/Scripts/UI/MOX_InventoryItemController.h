@@ -60,9 +60,9 @@ class MOX_InventoryScroll : public Engine::Component, public Engine::UI::IDragHa
 
 class MOX_InventoryItemController : public MOX_Singleton<MOX_InventoryItemController> {
  public:
-  /// Height of the bar's bottom over the screen's bottom edge (canvas units): above the banner box,
-  /// which is at most 90 high (a 728 x 90 leaderboard).
-  static constexpr float kBottomMargin = 110.f;
+  /// Height of the bar's bottom over the screen's bottom edge (canvas units): clear of the banner
+  /// box at the bottom of the screen, the taller (tablet) banner included, with a cell spacing between.
+  float BottomMargin() const;
   Engine::UI::RectTransform* scrollview = nullptr;  // scene: the bar, width set by UpdateLayout
   MOX_GridLayout grid;                              // scene: cells of the bar
   int32_t maxShowItem = 8;
@@ -109,6 +109,9 @@ class MOX_InventoryItemController : public MOX_Singleton<MOX_InventoryItemContro
   float MaxScroll() const;
   /// Scrolls by `units` (positive: towards the later entries), clamped, and lays the entries out.
   void ScrollBy(float units);
+  /// Scrolls as little as needed for entry i to lie whole on the bar (no change when it does, or
+  /// when there is no entry i).
+  void ScrollIntoView(size_t i);
   /// The scroll of the bar (nullptr until the bar is made).
   MOX_InventoryScroll* scroll = nullptr;
   /// Puts entry i of the bar in its cell (its button's rectangle under `scrollview`).

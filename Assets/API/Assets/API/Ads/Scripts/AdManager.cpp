@@ -593,7 +593,7 @@ void AdManager::RequestMediationBanner() {
     Engine::Log::Info("RequestCan'tRequest");
     return;
   }
-  float width = net->IsTablet() ? 800.f : 350.f;
+  const float width = net->IsTablet() ? kBannerWidthTablet : kBannerWidthPhone;
   Engine::Ads::Color background = curSetting.BannerColor == ::BannerColor::Black ? Engine::Ads::Color{0, 0, 0, 1}
                                                                                   : Engine::Ads::Color{1, 1, 1, 0};
   net->CreateBanner(curIdSetting.BANNER_ID_MEDIATION, static_cast<Engine::Ads::Anchor>(curSetting.BannerPos), width,

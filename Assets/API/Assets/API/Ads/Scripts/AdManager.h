@@ -43,6 +43,9 @@
 class AdManager : public Engine::Component {
  public:
   static AdManager* Ins;
+  /// Width of the banner asked of the network (game UI units) on a phone and on a tablet.
+  static constexpr float kBannerWidthPhone = 350.f;
+  static constexpr float kBannerWidthTablet = 800.f;
 
   // ---- scene settings ----
   AdsRemoteSetting androidSetting;  // built-in settings of the Android build (also used on desktop)
