@@ -14,6 +14,8 @@
 #include "RainbowChange/MOX_ChangeColorSprite.h"
 #include "Scenes/Looks/BrainrotLook.h"
 #include "Scenes/Looks/IconLook.h"
+#include "Script.h"
+#include "SupportChange/MOX_SavePref.h"
 #include "Tests/World/Base/BaseFixture.h"
 #include "UI/Item/MOX_ItemInventory.h"
 
@@ -138,6 +140,56 @@ TEST_F(InventoryBarTest, BarScrollsThroughMoreEntriesThanItShowsAndStaysOnTheScr
   ASSERT_GE(tapped, 1) << "the first entries are scrolled out";
   Press(static_cast<size_t>(tapped));
   EXPECT_EQ(inventory->GetItemTypeCur(MOX_ItemType::brainrot), inventory->listItemInventory[static_cast<size_t>(tapped)]);
+}
+
+// A script's press on an entry past the bar's view scrolls the bar until the entry lies whole on
+// it, then taps it through the event system: the entry is used, and it is on the screen.
+TEST_F(InventoryBarTest, AScriptPressScrollsItsEntryOntoTheBarFirst) {
+  for (int i = 0; i < 15; ++i) inventory->AddItem(Brainrot(i));
+  Frames(2);
+  ASSERT_FALSE(inventory->listItemInventory[13]->gameObject()->activeSelf()) << "entry 13 starts out of view";
+  Script::Program program;
+  std::string error;
+  ASSERT_TRUE(Script::Parse("at 0 press 13\nat 0 wait\n", program, error)) << error;
+  Script::Runner run(std::move(program), [] { return Engine::Json::Value(); });
+  for (int frame = 0; frame < 60 && !run.Done(); ++frame) {
+    Frames(1);
+    run.Tick();
+  }
+  EXPECT_EQ(run.failures(), 0);
+  const MOX_ItemInventory* entry = inventory->listItemInventory[13];
+  EXPECT_EQ(inventory->GetItemTypeCur(MOX_ItemType::brainrot), entry);
+  const auto bar = Engine::UI::Canvas::ScreenRectOf(inventory->scrollview);
+  const auto r = Engine::UI::Canvas::ScreenRectOf(entry->gameObject()->GetComponent<Engine::UI::RectTransform>());
+  EXPECT_TRUE(entry->gameObject()->activeSelf());
+  EXPECT_TRUE(r.min.x >= bar.min.x - 1e-3f && r.max.x <= bar.max.x + 1e-3f) << "entry 13 lies whole on the bar";
+  // An entry already in view does not move the bar.
+  const float offset = inventory->ScrollOffset();
+  inventory->ScrollIntoView(12);
+  EXPECT_FLOAT_EQ(inventory->ScrollOffset(), offset);
+  inventory->ScrollIntoView(0);
+  EXPECT_FLOAT_EQ(inventory->ScrollOffset(), 0.f);
+}
+
+// Entries restored from the store are made when the inventory is created, before the scene hands
+// it the sprite lists: they show their icons all the same once the inventory starts.
+TEST_F(InventoryBarTest, RestoredEntriesShowTheirIconsOnceTheSpritesAreGiven) {
+  MOX_DataItemList stored;
+  for (int id = 0; id < 3; ++id) stored._list.push_back(Brainrot(id));
+  MOX_SavePref::SetDataItemInventoryOwned(stored);
+  auto* restored = Engine::GameObject::Create("RestoredInventory")->AddComponent<MOX_InventoryItemController>();
+  ASSERT_EQ(restored->listItemInventory.size(), 3u);
+  MOX_ListDataBrainrot catalogue;
+  for (int id = 0; id < 3; ++id) catalogue.listBrainrot.push_back(Record(id, 10));
+  restored->brainrotSprites = Looks::DefineBrainrotIcons(catalogue);
+  restored->bgSprites = Looks::DefineRankBackgrounds();
+  Frames(1);
+  for (int id = 0; id < 3; ++id) {
+    const MOX_ItemInventory* entry = restored->listItemInventory[static_cast<size_t>(id)];
+    EXPECT_EQ(entry->iconItem->sprite(), Looks::BrainrotIconName(id)) << "entry " << id << " is a blank square";
+    EXPECT_TRUE(Engine::Render::Sprites::IsDefined(entry->bgImage->sprite())) << id;
+    EXPECT_TRUE(entry->iconMark->gameObject()->activeSelf()) << id;
+  }
 }
 
 // Each brainrot's icon is its own look: the body's shape in its recipe's first colour with a ring

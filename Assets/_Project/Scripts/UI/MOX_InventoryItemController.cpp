@@ -69,6 +69,9 @@ void ParseTemplates(const std::string& text, MOX_ListItemPriorities& out, const 
 }  // namespace
 
 void MOX_InventoryItemController::Start() {
+  // The entries restored at creation were made before the scene gave the sprite lists.
+  for (MOX_ItemInventory* entry : listItemInventory)
+    if (entry) entry->ShowLook();
   StartCoroutine(IEWaitGetData());
   UpdateLayout(static_cast<int32_t>(listItemInventory.size()));
 }

@@ -50,7 +50,13 @@ void MOX_ItemInventory::EnsureParts() {
 void MOX_ItemInventory::Setup(const MOX_ItemData& itemData, MOX_InventoryItemController* controller) {
   _itemData = itemData;
   _inventoryController = controller;
+  ShowLook();
+  isUsed = false;
+}
+
+void MOX_ItemInventory::ShowLook() {
   EnsureParts();
+  MOX_InventoryItemController* controller = _inventoryController;
   const std::vector<std::string>& backgrounds = !bgSprites.empty() || !controller ? bgSprites : controller->bgSprites;
   if (!backgrounds.empty()) {
     const size_t rank = _itemData._idxRank < 0 ? 0 : static_cast<size_t>(_itemData._idxRank);
@@ -72,7 +78,6 @@ void MOX_ItemInventory::Setup(const MOX_ItemData& itemData, MOX_InventoryItemCon
   } else {
     iconChangeColor->SetColor(glm::vec4(1.f), false);
   }
-  isUsed = false;
 }
 
 void MOX_ItemInventory::SetInteractable(bool value) {

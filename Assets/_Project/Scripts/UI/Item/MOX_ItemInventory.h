@@ -37,6 +37,9 @@ class MOX_ItemInventory : public Engine::Component {
   void Setup(const MOX_ItemData& itemData, MOX_InventoryItemController* controller);
   /// The entry's button: the controller decides the new use state. Ignored while not interactable.
   void ClickBtn();
+  /// Background, icon, mark and tint from the item and the inventory's sprite lists now (Setup
+  /// does this; the inventory again at its start, once the scene has given it the sprites).
+  void ShowLook();
   /// Name of the sprite drawn over icon `icon` (shown when the sprites know it).
   static std::string MarkSprite(const std::string& icon);
   /// Button, background and icon made when the scene gave none.
