@@ -49,10 +49,12 @@ Engine::UI::RectTransform* MakeBar(Engine::Transform* fallbackParent, const MOX_
   rt->pivot = {0.5f, 0.f};
   rt->anchoredPosition = {0.f, bottom};
   rt->sizeDelta = {0.f, grid.cellSize.y + 2.f * grid.spacing.y};
-  // A faint strip under the entries, so a drag between them scrolls too.
+  // A faint strip under the entries. It takes no touches (a drag on an entry scrolls the bar), so the
+  // bar never hides the world behind it from a tap, even while it is empty and zero wide.
   auto* strip = bar->AddComponent<Engine::UI::Image>();
   strip->SetSprite("panel");
   strip->SetColor({1.f, 1.f, 1.f, 0.35f});
+  strip->SetRaycastTarget(false);
   return rt;
 }
 
