@@ -130,22 +130,23 @@ void MOX_CanvasManager::ClickBoosterSleepBoss(bool isAd) {
 
 Engine::Routine MOX_CanvasManager::IeSleepBossCountdown() {
   isUseBoosterSleepBoss = true;
-  if (SleepBossBtn) SleepBossBtn->SetInteractable(false);
-  Show(imageBlack, true);
-  int n = static_cast<int>(timeCountDownSleepBoss);
-  for (;;) {
-    sleepBossLeft_ = std::max(n, 0);
-    if (n <= 0) {
-      isUseBoosterSleepBoss = false;
-      SetText(timeCountDownText, false);
-      Show(imageBlack, false);
-      if (SleepBossBtn) SleepBossBtn->SetInteractable(true);
-      co_return;
-    }
-    SetText(timeCountDownText, true, MOX_ConstName::ChangeIntToTime(n, false));
-    --n;
+  co_await IeBoosterCountdown(SleepBossBtn, timeCountDownText, imageBlack, timeCountDownSleepBoss, &sleepBossLeft_);
+  isUseBoosterSleepBoss = false;
+}
+
+Engine::Routine MOX_CanvasManager::IeBoosterCountdown(Engine::UI::Button* button, Engine::UI::Text* text,
+                                                      Engine::GameObject* cover, float seconds, int* left) {
+  if (button) button->SetInteractable(false);
+  Show(cover, true);
+  for (int n = static_cast<int>(seconds); n > 0; --n) {
+    *left = n;
+    SetText(text, true, MOX_ConstName::ChangeIntToTime(n, false));
     co_await Engine::WaitForSeconds{1.0};
   }
+  *left = 0;
+  SetText(text, false);
+  Show(cover, false);
+  if (button) button->SetInteractable(true);
 }
 
 void MOX_CanvasManager::ClickBoosterCarpet() {
@@ -168,23 +169,9 @@ void MOX_CanvasManager::ClickBoosterCarpet() {
 
 Engine::Routine MOX_CanvasManager::IeCarpetCountdown() {
   carpetRunning_ = true;
-  if (CarpetBtn) CarpetBtn->SetInteractable(false);
-  Show(imageCarpetBlack, true);
-  int n = static_cast<int>(timeCountdownCarpet);
-  for (;;) {
-    carpetLeft_ = std::max(n, 0);
-    if (n <= 0) {
-      SetText(timeCountdownCarpetText, false);
-      Show(imageCarpetBlack, false);
-      if (CarpetBtn) CarpetBtn->SetInteractable(true);
-      carpetRunning_ = false;
-      if (MOX_GameManager* gm = MOX_GameManager::Instance(); gm && gm->playerBehaviour) gm->playerBehaviour->SetCarpet(false);
-      co_return;
-    }
-    SetText(timeCountdownCarpetText, true, MOX_ConstName::ChangeIntToTime(n, false));
-    --n;
-    co_await Engine::WaitForSeconds{1.0};
-  }
+  co_await IeBoosterCountdown(CarpetBtn, timeCountdownCarpetText, imageCarpetBlack, timeCountdownCarpet, &carpetLeft_);
+  carpetRunning_ = false;
+  if (MOX_GameManager* gm = MOX_GameManager::Instance(); gm && gm->playerBehaviour) gm->playerBehaviour->SetCarpet(false);
 }
 
 // ---- the popup queue ------------------------------------------------------------------------------

@@ -180,6 +180,10 @@ class MOX_CanvasManager : public MOX_Singleton<MOX_CanvasManager> {
   Engine::Routine Ie_ChangeCam();
   Engine::Routine IeSleepBossCountdown();
   Engine::Routine IeCarpetCountdown();
+  /// A booster's countdown: the button off and covered, the whole seconds shown ("30s" … "1s"),
+  /// then all put back.
+  Engine::Routine IeBoosterCountdown(Engine::UI::Button* button, Engine::UI::Text* text, Engine::GameObject* cover,
+                                     float seconds, int* left);
   void DropDeadPopups();
   static bool AdsOn();
   bool isShowRwFail = false;
