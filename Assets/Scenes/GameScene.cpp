@@ -31,6 +31,7 @@
 #include "Player/MOX_PlayerProcessing.h"
 #include "Scenes/EnemyBuilder.h"
 #include "Scenes/HudBuilder.h"
+#include "Scenes/HudEffectsBuilder.h"
 #include "Scenes/Level.h"
 #include "Scenes/MapBuilder.h"
 #include "Scenes/PlayerBuilder.h"
@@ -122,9 +123,11 @@ void Build(const GameContent& c) {
   Transform* hudRoot = GameObject::Find("Canvas")->transform();
   BuildPlayerHud(canvas, hudRoot, player);
   BuildHudButtons(canvas, hudRoot);
+  BuildSidePanel(hudRoot);
   // The shops' buttons join the HUD before any window, so every window's blocker covers them.
   BuildShops(canvas, hudRoot, player, c.storeUrl);
   BuildPopups(canvas, hudRoot);
+  BuildFlyToTarget(hudRoot);
   BuildTouchRipples(hudRoot);
   auto* map = AddOn<MOX_MapController>("MapController");
   map->dataBrainrot = c.brainrotText;

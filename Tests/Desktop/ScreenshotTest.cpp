@@ -91,6 +91,7 @@ glm::ivec3 MostCommon(const Picture& p, const Box& b) {
 struct Layout {
   std::optional<Engine::UI::ScreenRect> wallet;
   std::optional<Engine::UI::ScreenRect> bar;
+  std::optional<Engine::UI::ScreenRect> luckEntry;  // the side panel's first entry, open
   glm::ivec3 barFill{0};
   std::vector<std::pair<double, float>> fillAt;  // (game seconds, fill amount) while loading
   double appOpenAdAt = 1e9;                       // game seconds the app-open ad covered the screen
@@ -137,6 +138,7 @@ Layout ProbeLayout(const fs::path& dataDir) {
   const Engine::UI::RectTransform* wallet = RectOf("MoneyText");
   if (!wallet) wallet = RectOf("Money");
   if (wallet) out.wallet = Engine::UI::Canvas::ScreenRectOf(wallet);
+  if (const auto* luck = RectOf("LuckyEntry")) out.luckEntry = Engine::UI::Canvas::ScreenRectOf(luck);
   GameBoot::Stop();
   Engine::Runtime::Reset();
   Engine::Log::RemoveSink(sink);
@@ -243,6 +245,23 @@ TEST_F(Screenshot, LoadingBarFillsOverTime) {
   // At least half the widening the fill amounts call for.
   EXPECT_GT(b, a + int(barWidth * (late->second - early->second) * 0.5f)) << "the bar is not wider at " << late->first << " s than at " << early->first << " s";
   EXPECT_LT(b, barWidth) << "the bar is full at " << late->first << " s";
+}
+
+TEST_F(Screenshot, SidePanelOpensWithTheLuckInIt) {
+  const Layout layout = ProbeLayout(dir_ / "probe");
+  ASSERT_TRUE(layout.luckEntry) << "the side panel has no luck entry";
+  const auto shot = Shoot(10, "side-panel");
+  ASSERT_TRUE(shot);
+  const Box box = ToBox(*layout.luckEntry, *shot);
+  ASSERT_GT((box.x1 - box.x0) * (box.y1 - box.y0), 100) << "the luck entry lies off screen (panel folded?)";
+  // The entry's panel colour covers most of it; its caption and the luck are bright text on it.
+  const glm::ivec3 panel = MostCommon(*shot, box);
+  int textPixels = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x)
+      if (Distance(shot->At(x, y), panel) > 150) ++textPixels;
+  EXPECT_GE(textPixels, 60) << "the luck entry at (" << box.x0 << "," << box.y0 << ")-(" << box.x1 << "," << box.y1
+                            << ") shows no text";
 }
 
 TEST_F(Screenshot, UnwritableFileIsExitOneWithOneLine) {

@@ -10,6 +10,8 @@
 #include "GamePlay/MOX_GameManager.h"
 #include "Input/MOX_UserInput.h"
 #include "Player/MOX_PlayerMoveController.h"
+#include "SupportChange/MOX_SavePref.h"
+#include "UI/MOX_PriorityManager.h"
 
 MOX_PlayerController* MOX_PlayerController::Ins = nullptr;
 
@@ -50,6 +52,13 @@ void MOX_PlayerController::Start() {
   }
   if (auto* mover = dynamic_cast<MOX_PlayerMoveController*>(moveController)) mover->onEndJump = [this] { OnEndJump(); };
   if (!modelParent) modelParent = transform();
+  if (auto* panel = MOX_PriorityManager::Existing()) panel->UpdateLucky(lucky);
+}
+
+void MOX_PlayerController::SetLucky(float value) {
+  lucky = value;
+  MOX_SavePref::SetLuckyPoint(value);
+  if (auto* panel = MOX_PriorityManager::Existing()) panel->UpdateLucky(value);
 }
 
 void MOX_PlayerController::GetInput(glm::vec2 v) { moveVect = v; }

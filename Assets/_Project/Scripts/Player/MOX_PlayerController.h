@@ -62,6 +62,11 @@ class MOX_PlayerController : public MOX_BaseCharacterController {
   Engine::GameObject* shield = nullptr;
   Engine::Animator* shieldAnim = nullptr;
 
+  /// The player's luck (0 to 1): shown on the HUD's side panel.
+  float lucky = 0.f;
+  /// Changes the luck: stores it and shows it on the side panel.
+  void SetLucky(float value);
+
   /// MOX_UserInput::UpdateMove: stores the joystick direction.
   void GetInput(glm::vec2 moveVect);
   /// Adds a handler to actionClimb.

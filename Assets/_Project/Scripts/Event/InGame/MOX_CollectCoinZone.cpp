@@ -7,6 +7,9 @@
 #include "Event/MOX_ZoneListenerManager.h"
 #include "GamePlay/MOX_PoolManager.h"
 #include "SupportChange/MOX_ConstName.h"
+#include "Event/UI/MOX_MoneyUI.h"
+#include "UI/MOX_CanvasManager.h"
+#include "UI/MOX_EffectUITransitionToTargetBezier.h"
 
 namespace {
 // One second's yield: multi × productivity in 32-bit floats, truncated toward zero; a product
@@ -53,6 +56,12 @@ void MOX_CollectCoinZone::CollectCoin() {
       effectCollect->SetActive(true);
     }
   }
+  // The money flies from the zone to the wallet (the HUD builds the flight layer; a scene
+  // without one flies nothing). Its side is fixed, so it draws nothing from the random source.
+  if (auto* fly = MOX_EffectUITransitionToTargetBezier::Existing(); fly && profit > 0)
+    if (MOX_CanvasManager* hud = MOX_CanvasManager::Instance(); hud && hud->moneyUI)
+      fly->EffectUITransition(transform(), hud->moneyUI->transform(), "circle", 160.f, MOX_TypeMoveEffect::Add, 0.6f,
+                              "+" + MOX_ConstName::NumberToWords(profit));
   MOX_UIEvent::AddMoney(profit, true);
   profit = 0;
 }
