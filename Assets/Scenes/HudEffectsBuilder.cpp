@@ -64,6 +64,7 @@ RectTransform* Detail(const std::string& name, RectTransform* entry, float heigh
   auto* f = UiNode(name, entry->transform(), {1.f, 1.f}, {1.f, 1.f}, {12.f, 0.f}, {320.f, height}, {0.f, 1.f});
   UiImage(f, "panel", false);
   f->transform()->SetLocalScale(glm::vec3{0.f});
+  f->gameObject()->SetActive(false);
   return f;
 }
 

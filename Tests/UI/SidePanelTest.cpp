@@ -100,6 +100,7 @@ TEST_F(SidePanelTest, TheFirstFrameOpensThePanelAndTheToggleWaitsForTheAnimation
   EXPECT_FALSE(panel->isOpen);
   EXPECT_FALSE(panel->isOpenLuckyFrame);
   EXPECT_FLOAT_EQ(panel->frameLucky->transform()->localScale().x, 0.f);
+  EXPECT_FALSE(panel->frameLucky->gameObject()->activeSelf());
   EXPECT_EQ(panel->priorityImage->sprite(), panel->prioritySprites[0]);
   Run(0.25);
   EXPECT_FALSE(EntriesAt(true));
@@ -135,6 +136,7 @@ TEST_F(SidePanelTest, TheLuckDetailTogglesAndTheSpeedDetailClosesIt) {
   panel->OnClickLuckyBtn();
   Run(0.6);
   EXPECT_TRUE(panel->isOpenLuckyFrame);
+  EXPECT_TRUE(panel->frameLucky->gameObject()->activeSelf());
   EXPECT_NEAR(panel->frameLucky->transform()->localScale().x, 1.f, 1e-4f);
   EXPECT_NEAR(panel->arrowLuckyImage->transform()->localEulerAngles().z, 0.f, 1e-2f);
   panel->UpdateSpeed(1.2f, 0.2f);  // a booster share: the speed detail has something to show

@@ -190,11 +190,17 @@ void MOX_PriorityManager::SetDetail(Engine::UI::RectTransform* arrow, Engine::UI
       arrow->transform()->SetLocalEulerAngles({0.f, 0.f, angle});
   }
   if (frame) {
+    // A folded frame is also switched off, so nothing of it (its texts) is drawn at scale 0.
+    Engine::GameObject* go = frame->gameObject();
     Engine::Tweens::Kill(*frame->transform());
-    if (animate)
-      Engine::Tweens::DOScale(*frame->transform(), scale, tweensDuration).SetEase(Engine::Ease::Linear);
-    else
+    if (open) go->SetActive(true);
+    if (animate) {
+      Engine::Tween t = Engine::Tweens::DOScale(*frame->transform(), scale, tweensDuration).SetEase(Engine::Ease::Linear);
+      if (!open) t.OnComplete([go] { go->SetActive(false); });
+    } else {
       frame->transform()->SetLocalScale(glm::vec3{scale});
+      if (!open) go->SetActive(false);
+    }
   }
 }
 
