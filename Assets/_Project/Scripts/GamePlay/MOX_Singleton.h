@@ -43,9 +43,6 @@ class MOX_Singleton : public Engine::Component {
     }
     return found;
   }
-  /// The instance if one is known already, else nullptr: no search and nothing created, for callers
-  /// that must not bring a manager into a scene that has none.
-  static T* Existing() { return _instance.Get(); }
 
   /// The instance when there is one (as Instance() finds it), else nullptr; never creates one.
   static T* Existing() {
@@ -58,11 +55,6 @@ class MOX_Singleton : public Engine::Component {
 
  protected:
   MOX_Singleton() = default;
-  /// Makes this component the known instance unless a live one is known already (from Awake).
-  void Claim() {
-    std::lock_guard<std::recursive_mutex> guard(_lock);
-    if (!_instance.Get()) _instance = static_cast<T*>(this);
-  }
 
  private:
   static inline Engine::Weak<T> _instance;

@@ -63,7 +63,6 @@ class MOX_EffectUITransitionToTargetBezier : public MOX_Singleton<MOX_EffectUITr
   glm::vec2 ScreenPositionOf(Engine::Transform* t);
 
  protected:
-  void Awake() override { Claim(); }
   void Start() override;
 
  private:

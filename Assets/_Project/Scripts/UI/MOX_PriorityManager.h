@@ -108,7 +108,6 @@ class MOX_PriorityManager : public MOX_Singleton<MOX_PriorityManager> {
   static bool Approximately(float a, float b);
 
  protected:
-  void Awake() override { Claim(); }
   void Start() override;
 
  private:
