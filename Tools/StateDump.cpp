@@ -325,7 +325,7 @@ Value Hud(const MOX_CanvasManager* hud) {
 
 // The notice on screen: the HUD's notice line, else the reward-failed notice while it plays, else null.
 Value Notice(const MOX_CanvasManager* hud) {
-  if (const auto* line = Engine::FindObjectOfType<MOX_NotifyText>(true); line && !line->ShownText().empty())
+  if (const auto* line = Engine::Registry<MOX_NotifyText>::First(); line && !line->ShownText().empty())
     return line->ShownText();
   if (hud && hud->IsShowingRwFail() && hud->showRWFailGO)
     for (const Engine::UI::Text* t : hud->showRWFailGO->GetComponentsInChildren<Engine::UI::Text>()) return t->text();
@@ -345,7 +345,7 @@ Value Zones() {
 
 // The world leaderboard's rows in order, and the player's rank; null without a board.
 Value LeaderBoard() {
-  const auto* board = Engine::FindObjectOfType<MOX_LeaderBoard>(true);
+  const auto* board = Engine::Registry<MOX_LeaderBoard>::First();
   if (!board) return nullptr;
   Value b = Value::object();
   b["rankPlayer"] = board->rankPlayer;

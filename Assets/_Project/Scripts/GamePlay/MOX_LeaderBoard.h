@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 #include "Event/MOX_UIEvent.h"
 #include "Event/RZEventListener.h"
 
@@ -79,4 +80,5 @@ class MOX_LeaderBoard : public Engine::Component, public RZEventListener<MOX_UIE
 
  private:
   bool listening_ = false;
+  Engine::Registry<MOX_LeaderBoard>::Entry listed_{this, Engine::Listing::Attached};  // the dump finds it without a walk
 };

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "Engine/Core/Object.h"
+#include "Engine/Core/Registry.h"
 #include "Engine/Core/Routine.h"
 #include "Engine/Tween/Tween.h"
 #include "Event/MOX_NotifyEffectType.h"
@@ -44,4 +45,5 @@ class MOX_NotifyText : public Engine::Component, public RZEventListener<MOX_UIEv
   Engine::Routine Ie_DelayTurnOffNotify(float seconds);
   void StopPulse();
   Engine::RoutineHandle hide_;
+  Engine::Registry<MOX_NotifyText>::Entry listed_{this, Engine::Listing::Attached};  // the dump finds it without a walk
 };
