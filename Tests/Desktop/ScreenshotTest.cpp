@@ -10,12 +10,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "DesktopRun.h"
+#include "UI/MOX_CanvasManager.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Loop.h"
 #include "Engine/Core/MainThread.h"
@@ -92,6 +94,7 @@ struct Layout {
   std::optional<Engine::UI::ScreenRect> wallet;
   std::optional<Engine::UI::ScreenRect> bar;
   std::optional<Engine::UI::ScreenRect> luckEntry;  // the side panel's first entry, open
+  std::optional<Engine::UI::ScreenRect> rewardFailed;  // the reward-failed notice (hidden until raised)
   glm::ivec3 barFill{0};
   std::vector<std::pair<double, float>> fillAt;  // (game seconds, fill amount) while loading
   double appOpenAdAt = 1e9;                       // game seconds the app-open ad covered the screen
@@ -139,6 +142,9 @@ Layout ProbeLayout(const fs::path& dataDir) {
   if (!wallet) wallet = RectOf("Money");
   if (wallet) out.wallet = Engine::UI::Canvas::ScreenRectOf(wallet);
   if (const auto* luck = RectOf("LuckyEntry")) out.luckEntry = Engine::UI::Canvas::ScreenRectOf(luck);
+  if (const MOX_CanvasManager* hud = MOX_CanvasManager::Existing(); hud && hud->showRWFailGO)
+    if (const auto* notice = hud->showRWFailGO->GetComponent<Engine::UI::RectTransform>())
+      out.rewardFailed = Engine::UI::Canvas::ScreenRectOf(notice);
   GameBoot::Stop();
   Engine::Runtime::Reset();
   Engine::Log::RemoveSink(sink);
@@ -262,6 +268,34 @@ TEST_F(Screenshot, SidePanelOpensWithTheLuckInIt) {
       if (Distance(shot->At(x, y), panel) > 150) ++textPixels;
   EXPECT_GE(textPixels, 60) << "the luck entry at (" << box.x0 << "," << box.y0 << ")-(" << box.x1 << "," << box.y1
                             << ") shows no text";
+}
+
+TEST_F(Screenshot, AFailedRewardShowsItsNoticeOverTheGame) {
+  const Layout layout = ProbeLayout(dir_ / "probe");
+  ASSERT_TRUE(layout.rewardFailed) << "the HUD has no reward-failed notice";
+  // The sleep-boss booster asks for a rewarded video that fails: the notice pops in over the game.
+  const fs::path script = dir_ / "booster.txt";
+  std::ofstream(script) << "at 10 press SleepBossBtn\n";
+  const auto plain = Shoot(11.5, "no-notice", "--ads scripted-fail");
+  const auto shot = Shoot(11.5, "notice", "--ads scripted-fail --script " + DesktopRun::Quote(script.string()));
+  ASSERT_TRUE(plain && shot);
+  const Box box = ToBox(*layout.rewardFailed, *shot);
+  ASSERT_GT((box.x1 - box.x0) * (box.y1 - box.y0), 1000) << "the notice lies off screen";
+  // The notice's dark panel fills its rectangle, with bright text on it; without it the game shows there.
+  const glm::ivec3 panelColour{41, 38, 61};
+  auto panelShare = [&](const Picture& p) {
+    int n = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x) n += Distance(p.At(x, y), panelColour) < 60 ? 1 : 0;
+    return static_cast<double>(n) / ((box.x1 - box.x0) * (box.y1 - box.y0));
+  };
+  EXPECT_GT(panelShare(*shot), 0.5) << "no notice panel at (" << box.x0 << "," << box.y0 << ")";
+  EXPECT_LT(panelShare(*plain), 0.3) << "the panel shows without a failed reward";
+  int textPixels = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x)
+      if (Distance(shot->At(x, y), panelColour) > 200) ++textPixels;
+  EXPECT_GE(textPixels, 100) << "the notice shows no text";
 }
 
 TEST_F(Screenshot, UnwritableFileIsExitOneWithOneLine) {
