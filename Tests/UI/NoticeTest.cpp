@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../Core/CoreFixture.h"
+#include "../Support/ErrorLines.h"
 #include "Engine/Core/Log.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
@@ -17,22 +18,15 @@ namespace {
 class NoticeTest : public CoreFixture {
  protected:
   MOX_NotifyText* notice = nullptr;
-  std::vector<std::string> errors;
-  int sink = 0;
+  TestSupport::ErrorLines errorLines;
+  std::vector<std::string>& errors = errorLines.lines;
 
   void SetUp() override {
     CoreFixture::SetUp();
-    sink = Engine::Log::AddSink([this](Engine::Log::Level l, std::string_view line) {
-      if (l == Engine::Log::Level::Error) errors.emplace_back(line);
-    });
     Engine::GameObject* go = Engine::GameObject::Create("Notice");
     notice = go->AddComponent<MOX_NotifyText>();
     notice->notifyText = Engine::GameObject::Create("NoticeText", go->transform())->AddComponent<Engine::UI::Text>();
     Frames(1);
-  }
-  void TearDown() override {
-    Engine::Log::RemoveSink(sink);
-    CoreFixture::TearDown();
   }
   static void Run(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
   static void NotEnoughMoney() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../Core/CoreFixture.h"
+#include "../Support/ErrorLines.h"
 #include "Engine/Core/Log.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/RectTransform.h"
@@ -49,14 +50,11 @@ class TestScreen : public BaseUIMenu {
 class ScreenManagerTest : public CoreFixture {
  protected:
   CanvasManager* manager = nullptr;
-  std::vector<std::string> errors;
-  int sink = 0;
+  TestSupport::ErrorLines errorLines;
+  std::vector<std::string>& errors = errorLines.lines;
 
   void SetUp() override {
     CoreFixture::SetUp();
-    sink = Engine::Log::AddSink([this](Engine::Log::Level l, std::string_view line) {
-      if (l == Engine::Log::Level::Error) errors.emplace_back(line);
-    });
     CanvasManager::ClearTemplates();
     CanvasManager::RegisterTemplate("UI/Shop", {"Shop", [](Engine::Transform* parent) {
                                                   Engine::GameObject* g = Engine::GameObject::Create("Shop", parent);
@@ -69,7 +67,6 @@ class ScreenManagerTest : public CoreFixture {
     manager = root->AddComponent<CanvasManager>();
   }
   void TearDown() override {
-    Engine::Log::RemoveSink(sink);
     CanvasManager::ClearTemplates();
     UpdateCanvasSafeSize::SetDeviceSafeArea(glm::vec4(0.f));
     CoreFixture::TearDown();
