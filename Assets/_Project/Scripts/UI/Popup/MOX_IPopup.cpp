@@ -93,15 +93,13 @@ void MOX_IPopup::ClosePopup() {
   isShow = false;
   HideMrec();
   if (Engine::Time::TimeScale() == 0.0) Engine::Time::SetTimeScale(1.0);
-  MOX_CanvasManager* hud = queue_.Get();
+  if (bgBlock) bgBlock->SetActive(false);
   // A frame switched off by other code has nothing to animate: leave the queue now, so the
   // queue is never held by a window nobody sees.
   if (!framePopup || !framePopup->gameObject()->activeInHierarchy()) {
-    if (bgBlock) bgBlock->SetActive(false);
-    if (hud) hud->DequeuePopup(this);
+    if (MOX_CanvasManager* hud = queue_.Get()) hud->DequeuePopup(this);
     return;
   }
-  if (bgBlock) bgBlock->SetActive(false);
   EnsureGroup();
   StopAnimations();
   closing_ = true;
