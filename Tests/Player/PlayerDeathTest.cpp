@@ -18,10 +18,6 @@ class PlayerDeathTest : public PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    GameObject* ground = GameObject::Create("Ground");
-    ground->transform()->SetPosition({0.f, -0.5f, 0.f});
-    ground->AddComponent<Engine::BoxCollider>()->SetSize({200.f, 1.f, 200.f});
-    gm = GameObject::Create("GameManager")->AddComponent<MOX_GameManager>();
     // The map only lends its base point: its object is off before its first frame.
     GameObject* mapGo = GameObject::Create("Map");
     auto* map = mapGo->AddComponent<MOX_MapController>();
@@ -30,23 +26,13 @@ class PlayerDeathTest : public PlayerFixture {
     map->baseRotateY = 45.f;
     mapGo->SetActive(false);
 
-    body = GameObject::CreateInactive("Player");
-    body->SetTag("Player");
-    cc = body->AddComponent<Engine::CharacterController>();
-    cc->SetCenter({0.f, 1.f, 0.f});
-    pivot = GameObject::Create("Rotation", body->transform())->transform();
-    move = body->AddComponent<MOX_PlayerMoveController>();
-    player = body->AddComponent<MOX_PlayerProcessing>();
-    move->characterController = cc;
-    move->playerProcessing = player;
-    player->playerMove = move;
-    player->playerRotation = pivot;
-    player->effectDeath = GameObject::Create("Effect", body->transform());
-    player->effectDeath->SetActive(false);
-    gm->characterController = cc;
-    gm->playerBehaviour = player;
-    body->SetActive(true);
-    Frames(2);
+    const GamePlayer p = BuildGamePlayer(2);
+    gm = p.gm;
+    body = p.body;
+    cc = p.cc;
+    pivot = p.pivot;
+    move = p.move;
+    player = p.player;
   }
 
   // A dead zone (a trigger box) that the body walks into.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "CameraFPS/MOX_CameraPlayerController.h"
 #include "Data/MOX_BrainrotData.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/Synth.h"
@@ -22,40 +23,21 @@
 namespace {
 using Engine::GameObject;
 
-// Flat ground and the player's body: capsule, mover, controller and game state, the controller
-// steering relative to a follow target the test turns.
+// The game's player on flat ground, steering relative to its camera follow target, which the
+// test turns.
 class PlayerMoveTest : public PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    GameObject* ground = GameObject::Create("Ground");
-    ground->transform()->SetPosition({0.f, -0.5f, 0.f});
-    ground->AddComponent<Engine::BoxCollider>()->SetSize({200.f, 1.f, 200.f});
-    gm = GameObject::Create("GameManager")->AddComponent<MOX_GameManager>();
-
-    body = GameObject::CreateInactive("Player");
-    body->SetTag("Player");
-    body->transform()->SetPosition({0.f, 0.05f, 0.f});
-    cc = body->AddComponent<Engine::CharacterController>();
-    cc->SetCenter({0.f, 1.f, 0.f});
-    pivot = GameObject::Create("Rotation", body->transform())->transform();
-    follow = GameObject::Create("Follow", body->transform())->transform();
-    move = body->AddComponent<MOX_PlayerMoveController>();
-    controller = body->AddComponent<MOX_PlayerController>();
-    player = body->AddComponent<MOX_PlayerProcessing>();
-    move->characterController = cc;
-    move->rotatePlayer = pivot;
-    move->playerController = controller;
-    move->playerProcessing = player;
-    controller->moveController = move;
-    controller->modelParent = pivot;
-    controller->camFollowTarget = follow;
-    player->playerMove = move;
-    player->playerRotation = pivot;
-    gm->characterController = cc;
-    gm->playerBehaviour = player;
-    body->SetActive(true);
-    Frames(10);  // settle on the ground
+    const GamePlayer p = BuildGamePlayer();
+    gm = p.gm;
+    body = p.body;
+    cc = p.cc;
+    pivot = p.pivot;
+    follow = p.follow;
+    move = p.move;
+    controller = p.controller;
+    player = p.player;
   }
 
   void Stick(glm::vec2 v) { MOX_UserInput::UpdateMove.Invoke(v); }
@@ -98,8 +80,8 @@ TEST_F(PlayerMoveTest, SpeedLaw) {
 }
 
 TEST_F(PlayerMoveTest, StickUpWalksAlongTheCameraHorizontalForward) {
-  // The camera looks to +X and 30 degrees down.
-  follow->SetLocalEulerAngles({30.f, 90.f, 0.f});
+  // The camera looks to +X and 30 degrees down (the camera controller owns the follow target).
+  player->camPlayer->SetCurrentCamera({30.f, 90.f, 0.f});
   controller->moveSpeed = 20.f;
   const glm::vec3 before = Pos();
   Stick({0.f, 1.f});

@@ -189,4 +189,34 @@ TEST_F(SlapTest, WornModelsFollowTheItemAndMinusOneHidesThemAll) {
   for (GameObject* m : attack->attackObj) EXPECT_FALSE(m->activeInHierarchy());
 }
 
+// The game's own player, as the game scene builds it: its slap swing (0.6 s) opens the hand from
+// 0.3 to 0.6 of it, knocks back an enemy in front once, and drops the layer at the end.
+class GamePlayerSlapTest : public PlayerFixture {};
+
+TEST_F(GamePlayerSlapTest, TheBuiltPlayersSlapHitsAnEnemyInFrontOnce) {
+  const GamePlayer p = BuildGamePlayer();
+  MOX_Attack* attack = p.player->playerAttack;
+  ASSERT_NE(attack, nullptr);
+  MOX_HandAttack* hand = attack->handAttack;
+  ASSERT_NE(hand, nullptr);
+  GameObject* g = GameObject::Create("Enemy");
+  g->SetTag("Enemy");
+  g->AddComponent<Engine::CharacterController>();
+  auto* enemy = g->AddComponent<Dummy>();
+  g->transform()->SetPosition(hand->transform()->position());
+  Frames(1);
+  attack->Attack();
+  Frames(9);  // 0.15 s into the swing: not yet
+  EXPECT_FALSE(hand->col->enabled());
+  EXPECT_TRUE(enemy->hits.empty());
+  Frames(12);  // 0.35 s: the window is open and the enemy is hit
+  EXPECT_TRUE(hand->col->enabled());
+  ASSERT_EQ(enemy->hits.size(), 1u);
+  Frames(24);  // 0.75 s: closed, the layer dropped, still one knock-back
+  EXPECT_FALSE(hand->col->enabled());
+  EXPECT_FLOAT_EQ(p.player->animPlayer->_playerAnim->GetLayerWeight(MOX_PlayerAnimationHandle::kLayerAttack), 0.f);
+  EXPECT_EQ(enemy->hits.size(), 1u);
+  EXPECT_TRUE(enemy->hits[0].dir.y > 0.f);
+}
+
 }  // namespace
