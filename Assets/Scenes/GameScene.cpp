@@ -30,6 +30,7 @@
 #include "Input/MOX_InteractiveController.h"
 #include "Player/MOX_PlayerProcessing.h"
 #include "Scenes/EnemyBuilder.h"
+#include "Scenes/GearShopBuilder.h"
 #include "Scenes/HudBuilder.h"
 #include "Scenes/HudEffectsBuilder.h"
 #include "Scenes/Level.h"
@@ -54,6 +55,7 @@ struct GameContent {
   MOX_ListDataRebirth rebirth;
   // The texts the map controller holds when the configuration service has not answered.
   std::string brainrotText, rankWeightsText, rebirthText, luckyBlockText, itemBrainrotText, itemGearText;
+  std::string gearTableText;  // the gear shop's built-in table
   Level level;
   std::string storeUrl;  // the game's store page, for the rating request
 };
@@ -127,6 +129,7 @@ void Build(const GameContent& c) {
   // The shops' buttons join the HUD before any window, so every window's blocker covers them.
   BuildShops(canvas, hudRoot, player, c.storeUrl);
   BuildPopups(canvas, hudRoot);
+  SetUpGearShop(canvas->gearShopPopup, pool, c.gearTableText);
   BuildFlyToTarget(hudRoot);
   BuildTouchRipples(hudRoot);
   auto* map = AddOn<MOX_MapController>("MapController");
@@ -156,7 +159,8 @@ bool Register(const std::filesystem::path& dataFiles, std::string& error) {
   std::string ignored;
   for (auto [file, text] : {std::pair<const char*, std::string*>{"lucky_blocks.json", &content->luckyBlockText},
                             {"inventory_brainrot_items.json", &content->itemBrainrotText},
-                            {"inventory_gear_items.json", &content->itemGearText}})
+                            {"inventory_gear_items.json", &content->itemGearText},
+                            {"gear.json", &content->gearTableText}})
     if (!ReadText(tables / file, *text, ignored)) Engine::Log::Error(ignored);
   const auto appFile = dataFiles / "app_settings.json";
   if (std::string appText; ReadText(appFile, appText, ignored)) content->storeUrl = ReadStoreUrl(appText, appFile.string());
