@@ -1,4 +1,5 @@
 #include "StateDump.h"
+#include "OfferZonesDump.h"
 
 #include <fmt/format.h>
 
@@ -409,6 +410,7 @@ Engine::Json::Value Capture() {
   d["base"] = PlayerBase(map ? map->basePlayer : nullptr);
   d["bots"] = BotBases(map);
   d["headRooms"] = HeadRooms(map);
+  d["miniZones"] = MiniZones();
   d["zones"] = Zones();
   d["player"] = Player();
   d["inventory"] = Inventory();

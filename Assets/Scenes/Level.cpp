@@ -134,6 +134,15 @@ class LevelReader {
       Box(v.is_object() && v.contains("lock") ? v["lock"] : Json(), w + ".lock", l);
       L.entrances.push_back(e);
       L.locks.push_back(l);
+      Level::HeadTeleport t;
+      if (v.is_object() && v.contains("teleport")) {
+        const Json& tv = v["teleport"];
+        Box(tv, w + ".teleport", t.box);
+        if (tv.is_object() && tv.contains("to")) t.present = Vec3(tv["to"], w + ".teleport.to", t.to);
+        else Error(w + ".teleport", "missing \"to\"");
+        Number(tv, "yaw", w + ".teleport", t.yaw, false);
+      }
+      L.headTeleports.push_back(t);
     });
     List(j, "safeLines", L.safeLines, [this](const Json& v, const std::string& w, SafeLineDesc& s) {
       Box(v, w, s.box);

@@ -88,6 +88,15 @@ struct Level {
   std::vector<glm::vec3> rooms;
   std::vector<BoxDesc> entrances;  // one per mini zone
   std::vector<BoxDesc> locks;      // one per mini zone
+  // One per mini zone: the teleport pad into the head that opening its lock shows (box.size 0 and
+  // no name: that head has none).
+  struct HeadTeleport {
+    bool present = false;
+    BoxDesc box;
+    glm::vec3 to{0.f};
+    float yaw = 0.f;
+  };
+  std::vector<HeadTeleport> headTeleports;
   std::vector<SafeLineDesc> safeLines;
   glm::vec3 shopPos{0.f};
   float shopYaw = 0.f;

@@ -25,7 +25,6 @@
 #include "GamePlay/MOX_MapController.h"
 #include "GamePlay/MOX_MiniHeadRoom.h"
 #include "GamePlay/MOX_PoolManager.h"
-#include "GamePlay/MOX_UnlockMiniZone.h"
 #include "Input/MOX_Interactive.h"
 #include "Player/MOX_PlayerProcessing.h"
 #include "Scenes/EnemyBuilder.h"
@@ -34,6 +33,7 @@
 #include "Scenes/Looks/BrainrotLook.h"
 #include "Scenes/Looks/EffectLook.h"
 #include "Scenes/Looks/LevelLook.h"
+#include "Scenes/OfferZonesBuilder.h"
 #include "Scenes/SceneParts.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_GearShopController.h"
@@ -196,16 +196,7 @@ void BuildMap(const Level& L, MOX_MapController* map, MOX_PlayerProcessing* play
   if (!L.bases.empty()) EnemyBuilder::BuildBaseBots(map, pool, static_cast<int>(L.bases.size()) - 1);
 
   for (size_t i = 0; i < L.rooms.size(); ++i) map->headRooms.push_back(BuildRoom(L, static_cast<int>(i), wt, nav));
-  for (size_t k = 0; k < L.entrances.size(); ++k) {
-    GameObject* entrance = Solid({fmt::format("HeadEntrance{}", k), L.entrances[k].center, L.entrances[k].size}, wt);
-    map->enterHeads.push_back(entrance);
-    Looks::DressPiece(entrance, Looks::Piece::Entrance, L.entrances[k].size);
-    GameObject* lock = TriggerBox(fmt::format("MiniZoneLock{}", k), L.locks[k], wt);
-    Looks::DressPiece(lock, Looks::Piece::MiniZoneLock, L.locks[k].size);
-    auto* unlock = lock->AddComponent<MOX_UnlockMiniZone>();
-    unlock->lockObject = entrance;
-    map->unlockMiniZones.push_back(unlock);
-  }
+  for (size_t k = 0; k < L.entrances.size(); ++k) BuildMiniZoneLock(L, static_cast<int>(k), wt, map);
 
   for (size_t i = 0; i < L.safeLines.size(); ++i) {
     const SafeLineDesc& s = L.safeLines[i];

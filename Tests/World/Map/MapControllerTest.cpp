@@ -64,7 +64,7 @@ class MapControllerTest : public MapFixture {
     for (int i = 0; i < n; ++i) {
       auto* entrance = Engine::GameObject::Create(fmt::format("Entrance{}", i));
       auto* lock = Engine::GameObject::Create(fmt::format("Lock{}", i))->AddComponent<MOX_UnlockMiniZone>();
-      lock->lockObject = entrance;
+      lock->lockEnterObject = entrance;
       map->enterHeads.push_back(entrance);
       map->unlockMiniZones.push_back(lock);
     }
@@ -211,10 +211,10 @@ TEST_F(MapControllerTest, MiniZonePricesArePaddedAndAFreeZoneIsUnlocked) {
   EXPECT_EQ(MOX_SavePref::GetDataUnlockMinizone(), (std::vector<int32_t>{0, 1, 0, 0, 0}));
   const bool unlocked[] = {true, true, false, false, false};  // zone 0 by its price 0, zone 1 stored
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(map->unlockMiniZones[i]->idZone, i);
+    EXPECT_EQ(map->unlockMiniZones[i]->id, i);
     EXPECT_EQ(map->unlockMiniZones[i]->isUnlock, unlocked[i]) << i;
-    EXPECT_EQ(map->unlockMiniZones[i]->adRequired, i);
-    EXPECT_EQ(map->unlockMiniZones[i]->lockObject->activeSelf(), !unlocked[i]) << i;
+    EXPECT_EQ(map->unlockMiniZones[i]->numAdNeed, i);
+    EXPECT_EQ(map->unlockMiniZones[i]->lockEnterObject->activeSelf(), !unlocked[i]) << i;
   }
 }
 
@@ -224,7 +224,7 @@ TEST_F(MapControllerTest, WithoutTheServiceMiniZonesKeepThePricesFromCreation) {
   Frames(1);
   map->SetDataUnlockMiniZone();
   EXPECT_EQ(map->moneyRequiredUnlockMiniZone, (std::vector<int64_t>{0, 10000, 400000, 1500000, 4000000}));
-  EXPECT_EQ(map->unlockMiniZones[4]->moneyRequired, 4000000);
+  EXPECT_EQ(map->unlockMiniZones[4]->moneyRequireUnlock, 4000000);
 }
 
 TEST_F(MapControllerTest, UnlockingAndPricesRefuseUnknownZones) {

@@ -1,0 +1,75 @@
+#include "Scenes/OfferZonesBuilder.h"
+
+#include <fmt/format.h>
+
+#include "Engine/Render/MeshRenderer.h"
+#include "Engine/UI/SpriteRenderer.h"
+#include "Engine/UI/WorldText.h"
+#include "Event/InGame/MOX_TeleportZone.h"
+#include "GamePlay/MOX_MapController.h"
+#include "GamePlay/MOX_UnlockMiniZone.h"
+#include "Input/MOX_Interactive.h"
+#include "Scenes/Level.h"
+#include "Scenes/Looks/LevelLook.h"
+#include "Scenes/Looks/Parts.h"
+#include "Scenes/SceneParts.h"
+
+namespace SceneBuild {
+namespace {
+
+std::shared_ptr<Engine::UI::Material> FlatLook(const glm::vec4& color) {
+  auto m = std::make_shared<Engine::UI::Material>("Unlit");
+  m->SetColor("_Color", color);
+  return m;
+}
+
+}  // namespace
+
+void BuildMiniZoneLock(const Level& L, int k, Transform* wt, MOX_MapController* map) {
+  const BoxDesc& e = L.entrances[k];
+  GameObject* entrance = Solid({fmt::format("HeadEntrance{}", k), e.center, e.size}, wt);
+  map->enterHeads.push_back(entrance);
+  Looks::DressPiece(entrance, Looks::Piece::Entrance, e.size);
+
+  // The entrance surface: a strip on the floor under the barrier, red while closed, green open.
+  GameObject* floor = Node(fmt::format("EnterZone{}", k), wt, {e.center.x, 0.f, e.center.z});
+  auto* strip = floor->AddComponent<Engine::MeshRenderer>();
+  strip->shape = Engine::MeshRenderer::Shape::Box;
+  strip->size = {e.size.x, 0.05f, 1.6f};
+  strip->offset = {0.f, 0.03f, 0.f};
+
+  const BoxDesc& b = L.locks[k];
+  GameObject* lockGo = TriggerBox(fmt::format("MiniZoneLock{}", k), b, wt);
+  Looks::DressPiece(lockGo, Looks::Piece::MiniZoneLock, b.size);
+  auto* lock = lockGo->AddComponent<MOX_UnlockMiniZone>();
+  Transform* t = lockGo->transform();
+  const float floorY = -b.size.y * 0.5f;
+  lock->objRotate = Node("Padlock", t, {0.f, floorY + 0.2f, 0.4f});
+  Looks::DressPiece(lock->objRotate, Looks::Piece::SlotLock, glm::vec3(1.f));
+  const float side = std::min(1.6f, b.size.x * 0.3f);
+  lock->unlockInteractive = Sign("UnlockMoney", t, {-side, floorY + 1.4f, -0.3f}, L.signLayer, L.signCaptions);
+  lock->unlockAdInteractive = Sign("UnlockAd", t, {side, floorY + 1.4f, -0.3f}, L.signLayer, L.signCaptions);
+  lock->moneyRequireText = CaptionLabel("Price", lock->unlockInteractive->transform(), {0.f, 0.55f, 0.f}, L.zoneCaptions);
+  lock->adRequireText = CaptionLabel("AdCount", lock->unlockAdInteractive->transform(), {0.f, 0.55f, 0.f}, L.zoneCaptions);
+  lock->lockEnterObject = entrance;
+  lock->enterZoneMesh = strip;
+  lock->enterZoneMats = {FlatLook(Looks::Rgb(70, 220, 110, 0.8f)), FlatLook(Looks::Rgb(230, 60, 60, 0.8f))};
+  strip->SetSharedMaterial(lock->enterZoneMats[1]);
+
+  if (static_cast<size_t>(k) < L.headTeleports.size() && L.headTeleports[k].present) {
+    const Level::HeadTeleport& d = L.headTeleports[k];
+    const std::string name = d.box.name.empty() ? fmt::format("HeadTeleport{}", k) : d.box.name;
+    GameObject* g = TriggerBox(name, d.box, wt);
+    Looks::DressPiece(g, Looks::Piece::Teleport, d.box.size);
+    auto* tele = g->AddComponent<MOX_TeleportZone>();
+    tele->idZoneGetBrainrot = -1;  // only a player who carries nothing
+    tele->isChangeRotate = true;
+    tele->rotatePlayerY = d.yaw;
+    tele->posTeleTo = Node(name + "Target", wt, d.to)->transform();
+    lock->teleportZone = tele;
+    g->SetActive(false);  // shown once the head is open
+  }
+  map->unlockMiniZones.push_back(lock);
+}
+
+}  // namespace SceneBuild

@@ -1,0 +1,11 @@
+#pragma once
+// The state dump's fields of the map's offer zones: the mini-zone locks, the lucky-block stands and
+// the spawn circles (read through the map controller's lists; nothing is searched for).
+#include "Engine/Storage/Json.h"
+
+namespace StateDump {
+
+/// `miniZones`: one entry per head lock in map order.
+Engine::Json::Value MiniZones();
+
+}  // namespace StateDump
