@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -44,6 +45,38 @@ bool ParseSeed(const std::string& text, uint64_t& out, std::string& error) {
     error = fmt::format("--seed: '{}' is not a whole number from 0 to 18446744073709551615", Shown(text));
     return false;
   }
+  return true;
+}
+
+bool ParseHours(const std::string& text, double& out, std::string& error) {
+  double v = 0;
+  if (!WholeNumber(text, v) || !std::isfinite(v) || v <= 0 || v > 1000) {
+    error = fmt::format("--hours: '{}' is not a number of hours above 0 and up to 1000", Shown(text));
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+// "1,2,3": 1 to 64 different seeds.
+bool ParseSeeds(const std::string& text, std::vector<uint64_t>& out, std::string& error) {
+  std::vector<uint64_t> seeds;
+  const std::string_view all(text);
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = all.find(',', start);
+    const std::string_view one = all.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    uint64_t seed = 0;
+    if (!WholeNumber(one, seed) || std::find(seeds.begin(), seeds.end(), seed) != seeds.end() || seeds.size() >= 64) {
+      error = fmt::format("--seeds: '{}' is not a list of 1 to 64 different whole numbers joined by commas (e.g. 1,2,3,4)",
+                          Shown(text));
+      return false;
+    }
+    seeds.push_back(seed);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  out = std::move(seeds);
   return true;
 }
 
@@ -143,6 +176,28 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
       o.screenshot = v;
     } else if (a == "--gles") {
       o.gles = true;
+    } else if (a == "--economy-log") {
+      if (!name(v, "file")) return false;
+      o.economyLog = v;
+    } else if (a == "--economy-report") {
+      if (!name(v, "folder")) return false;
+      o.economyReport = v;
+    } else if (a == "--hours") {
+      double h = 0;
+      if (!value(v) || !ParseHours(v, h, error)) return false;
+      o.reportHours = h;
+    } else if (a == "--seeds") {
+      std::vector<uint64_t> seeds;
+      if (!value(v) || !ParseSeeds(v, seeds, error)) return false;
+      o.reportSeeds = std::move(seeds);
+    } else if (a == "--jobs") {
+      int jobs = 0;
+      if (!value(v)) return false;
+      if (!WholeNumber(std::string_view(v), jobs) || jobs < 1 || jobs > 64) {
+        error = fmt::format("--jobs: '{}' is not a whole number from 1 to 64", Shown(v));
+        return false;
+      }
+      o.reportJobs = jobs;
     } else if (a == "--window") {
       if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight, error)) return false;
     } else {
@@ -152,6 +207,23 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
   }
   if (o.autoplay && !o.script.empty()) {
     error = "--autoplay and --script both want the controls; give one of them";
+    return false;
+  }
+  if (!o.economyReport.empty()) {
+    // The report runs its own games: it takes no options meant for a single game.
+    for (const auto& [given, what] : {std::pair{o.autoplay, "--autoplay"}, {!o.script.empty(), "--script"},
+                                      {!o.screenshot.empty(), "--screenshot"}, {!o.dumpState.empty(), "--dump-state"},
+                                      {!o.economyLog.empty(), "--economy-log"}, {o.seconds.has_value(), "--seconds"},
+                                      {o.seed.has_value(), "--seed"}, {!o.dataDir.empty(), "--data-dir"},
+                                      {!o.clock.empty(), "--clock"}, {o.printPrefs, "--print-prefs"}})
+      if (given) {
+        error = fmt::format("--economy-report runs its own headless games; {} cannot go with it (the report takes "
+                            "--hours, --seeds, --jobs and --remote-config)",
+                            what);
+        return false;
+      }
+  } else if (o.reportHours || o.reportSeeds || o.reportJobs) {
+    error = "--hours, --seeds and --jobs belong to --economy-report";
     return false;
   }
   if (o.headless && !o.screenshot.empty()) {
@@ -195,6 +267,13 @@ std::string Usage() {
   --window WxH           window size in pixels (default 1280x720)
   --gles                 draw through an OpenGL ES 3.0 context (the phone's renderer)
                          instead of OpenGL 3.3 core
+  --economy-log FILE     write a CSV row of the economy (money, yield per second, rebirth
+                         stage, speed level, brainrots owned, heads open, ranks owned)
+                         every simulated minute
+  --economy-report DIR   the economy report: --hours H (default 2) of headless autoplay for
+                         each of --seeds LIST (default 1,2,3,4), --jobs N games at once
+                         (default 4), each from a fresh data folder under DIR/runs; writes
+                         DIR/economy.csv, DIR/economy.png and DIR/summary.txt
   --print-prefs          print every stored key with its type and value as JSON, then exit
   --help                 this text
 )";

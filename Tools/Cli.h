@@ -27,6 +27,11 @@ struct Options {
   int windowWidth = 1280;         // window size in pixels (--window WxH)
   int windowHeight = 720;
   bool gles = false;              // the window draws through OpenGL ES 3.0 (--gles)
+  std::string economyLog;         // CSV of the economy, one row per simulated minute (--economy-log)
+  std::string economyReport;      // folder of the economy report (--economy-report); the run is the report
+  std::optional<double> reportHours;           // --hours: simulated hours per seed
+  std::optional<std::vector<uint64_t>> reportSeeds;  // --seeds: the report's seeds
+  std::optional<int> reportJobs;               // --jobs: games run at once
 };
 
 /// Parses argv[1..]. Returns false with a one-line message in `error` on a bad argument.

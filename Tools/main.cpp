@@ -18,6 +18,8 @@
 #include "Engine/Storage/PrefStore.h"
 #include "Scenes/GameBoot.h"
 #include "Autoplay.h"
+#include "EconomyLog.h"
+#include "EconomyReport.h"
 #include "Script.h"
 #include "StateDump.h"
 
@@ -74,6 +76,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.printPrefs) return PrintPrefs(o);
+  if (!o.economyReport.empty()) {
+    Tools::Economy::ReportOptions report;
+    report.dir = o.economyReport;
+    if (o.reportHours) report.hours = *o.reportHours;
+    if (o.reportSeeds) report.seeds = *o.reportSeeds;
+    report.jobs = o.reportJobs.value_or(4);
+    report.remoteConfigUrl = o.remoteConfigUrl;
+    return Tools::Economy::RunReport(report);
+  }
+  Tools::EconomyLog economyLog;
+  if (!o.economyLog.empty() && !economyLog.Open(o.economyLog, o.seed.value_or(1), error)) {
+    std::fprintf(stderr, "headroom: --economy-log: %s\n", error.c_str());
+    return 1;
+  }
   Script::Program program;
   if (!o.script.empty() && !Script::Load(o.script, program, error)) {
     std::fprintf(stderr, "headroom: --script: %s\n", error.c_str());
@@ -130,6 +146,7 @@ int main(int argc, char** argv) {
   Tools::Autoplayer autoplayer;
   auto tools = [&] {
     if (o.autoplay) autoplayer.Tick();
+    economyLog.Tick();
     if (o.script.empty()) return;
     script.Tick();
     if (script.Failed()) {
@@ -153,6 +170,10 @@ int main(int argc, char** argv) {
     code = 1;
   }
   if (o.autoplay) Engine::Log::Info(autoplayer.Summary());
+  if (std::string why; !economyLog.Good(why)) {
+    std::fprintf(stderr, "headroom: %s\n", why.c_str());
+    code = 1;
+  }
   GameBoot::Stop([&] {
     if (o.dumpState.empty()) return;
     std::string why;

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -123,7 +125,7 @@ TEST_F(ScenarioRun, AFailedExpectationEndsTheRunWithExitCodeOneAndTheReason) {
 TEST_F(ScenarioRun, AutoplayEarnsFillsTheBaseAndReplaysExactly) {
   auto play = [this](const std::string& name) {
     // Four minutes of play already place nine brainrots and upgrade four (the checks ask for 3 and 1).
-    return Headroom(Args(name, name + ".json") + " --autoplay --seconds 240");
+    return Headroom(Args(name, name + ".json") + " --autoplay --seconds 240 --economy-log " + (dir_ / (name + ".csv")).string());
   };
   auto first = std::async(std::launch::async, play, "a");
   auto second = std::async(std::launch::async, play, "b");
@@ -134,6 +136,13 @@ TEST_F(ScenarioRun, AutoplayEarnsFillsTheBaseAndReplaysExactly) {
   nlohmann::json da = ReadJsonFile(dir_ / "a.json"), db = ReadJsonFile(dir_ / "b.json");
   ASSERT_TRUE(da.is_object());
   EXPECT_EQ(da, db) << "the same seed gives the same dump";
+  auto text = [this](const std::string& file) {
+    std::ifstream in(dir_ / file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string csvA = text("a.csv"), csvB = text("b.csv");
+  EXPECT_EQ(std::count(csvA.begin(), csvA.end(), '\n'), 6) << "a header and minutes 0 to 4";
+  EXPECT_EQ(csvA, csvB) << "and the same minute by minute";
   EXPECT_GT(da["money"].get<int64_t>(), 1500);
   int placed = 0, upgraded = 0;
   for (const auto& slot : da["base"]["slots"])
