@@ -1,6 +1,8 @@
 #include "StateDump.h"
 #include "OfferZonesDump.h"
 
+#include "DumpProgress.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -420,6 +422,7 @@ Engine::Json::Value Capture() {
   d["popups"] = Popups(hud);
   d["hud"] = Hud(hud);
   d["notice"] = Notice(hud);
+  d["speed"] = Speed();
   d["leaderBoard"] = LeaderBoard();
   d["labels"] = DrawnLabels();
 

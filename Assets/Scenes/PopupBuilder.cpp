@@ -5,6 +5,7 @@
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
+#include "Scenes/EconomyBuilder.h"
 #include "Scenes/HudBuilder.h"
 #include "Scenes/SceneParts.h"
 #include "UI/MOX_CanvasManager.h"
@@ -97,7 +98,7 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
     canvas->revivePopup = popup;
   }
   const glm::vec2 wide{1300.f, 820.f}, small{900.f, 620.f};
-  canvas->upSpeedPopup = Window<MOX_UpSpeedPopup>("UpSpeedPopup", hudRoot, small, "提升速度");
+  canvas->upSpeedPopup = BuildUpSpeedPopup(hudRoot);
   canvas->sellBrainrotPopup = Window<MOX_SellBrainrotController>("SellPopup", hudRoot, wide, "出售脑腐");
   canvas->gearShopPopup = Window<MOX_GearShopController>("GearShopPopup", hudRoot, wide, "装备商店");
   canvas->rebirthPopup = Window<MOX_RebirthController>("RebirthPopup", hudRoot, small, "重生");
@@ -146,7 +147,6 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
 
   OpenOn(canvas->clickRebirthBtn, canvas->rebirthPopup);
   OpenOn(canvas->clickColectionBtn, canvas->collectionPopup);
-  OpenOn(canvas->clickUpgradeSpeedBtn, canvas->upSpeedPopup);
   OpenOn(canvas->clickOnlineRwBtn, canvas->onlineRwPopup);
 }
 

@@ -93,6 +93,21 @@ TEST_F(ScenarioRun, TheRoadOfOneBrainrotThroughInputsOnly) {
   EXPECT_GE(r["money"].get<int64_t>(), s["money"].get<int64_t>());
 }
 
+TEST_F(ScenarioRun, ASpeedLevelBoughtInTheSpeedZoneIsStoredAndMakesThePlayerFaster) {
+  const RunResult run = Headroom(Args("data", "speed.json") + " --script " + Scenario("buy_one_speed_level.script"));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("[error]"), std::string::npos) << run.errors;
+  const nlohmann::json s = ReadJsonFile(dir_ / "speed.json");
+  EXPECT_EQ(s["speed"]["level"], 1);
+  EXPECT_EQ(s["money"], 1350);
+  const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  const nlohmann::json a = ReadJsonFile(dir_ / "again.json");
+  EXPECT_EQ(a["speed"]["level"], 1);
+  EXPECT_EQ(a["speed"]["price"], 229);
+  EXPECT_GT(a["player"]["speed"].get<double>(), 10.0) << "the level adds walking speed after a restart too";
+}
+
 TEST_F(ScenarioRun, TheBossCatchesTheCarrier) {
   const RunResult run = Headroom(Args("data", "caught.json") + " --script " + Scenario("boss_catches_the_carrier.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;

@@ -9,6 +9,7 @@
 #include "Event/InGame/MOX_RandomCoilZone.h"
 #include "Event/InGame/MOX_SellBrainrotZone.h"
 #include "Event/InGame/MOX_TeleportZone.h"
+#include "Engine/UI/RectTransform.h"
 #include "Event/InGame/MOX_UpSpeedZOne.h"
 #include "Event/MOX_DelayEffectInZone.h"
 #include "Event/MOX_ZoneListenerManager.h"
@@ -207,6 +208,7 @@ class SimpleZoneTest : public ZoneProtocolTest {
     shop->gearPopup = Engine::GameObject::Create("GearPopup")->AddComponent<MOX_GearShopController>();
     speed = Zone<MOX_UpSpeedZOne>("Speed", {10.f, 1.f, 0.f});
     speed->upSpeedPopup = Engine::GameObject::Create("SpeedPopup")->AddComponent<MOX_UpSpeedPopup>();
+    speed->upSpeedPopup->framePopup = Engine::GameObject::Create("SpeedFrame")->AddComponent<Engine::UI::RectTransform>();
     Frames(2);
   }
 };
@@ -234,11 +236,10 @@ TEST_F(SimpleZoneTest, StayingOpensThePopupAndLeavingClosesIt) {
 
   MoveTo(player, {10.f, 0.f, 0.f});
   Seconds(0.1);  // speed zone delay 0 at creation
-  EXPECT_TRUE(speed->upSpeedPopup->isOpen);
-  EXPECT_TRUE(speed->upSpeedPopup->isBlock);
-  EXPECT_TRUE(speed->upSpeedPopup->isInterrupt);
+  EXPECT_TRUE(speed->upSpeedPopup->IsInQueue());
+  EXPECT_TRUE(speed->upSpeedPopup->isBlockUI);
   MoveTo(player, {-5.f, 0.f, 0.f});
-  EXPECT_FALSE(speed->upSpeedPopup->isOpen);
+  EXPECT_TRUE(!speed->upSpeedPopup->IsInQueue() || speed->upSpeedPopup->IsClosing());
 }
 
 TEST_F(SimpleZoneTest, ShopEnteredWhileTheSellRingRunsGetsNoRingUntilReentered) {

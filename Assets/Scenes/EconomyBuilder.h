@@ -1,0 +1,16 @@
+#pragma once
+// The economy windows of the HUD: the speed-upgrade window and the rebirth window, each a popup of
+// the queue with its own content, their buttons named for scripts and the mouse alike.
+namespace Engine {
+class Transform;
+}
+class MOX_CanvasManager;
+class MOX_UpSpeedPopup;
+
+namespace SceneBuild {
+
+/// The speed window: the speed text, buy one / ten / max with their prices, ten for a video.
+/// Buttons: UpSpeedAdd1Btn, UpSpeedAdd10Btn, UpSpeedAddMaxBtn, UpSpeedAdAdd10Btn, UpSpeedPopupCloseBtn.
+MOX_UpSpeedPopup* BuildUpSpeedPopup(Engine::Transform* hudRoot);
+
+}  // namespace SceneBuild

@@ -1,0 +1,8 @@
+#pragma once
+// The progress fields of the state dump: the bought speed level and the rebirth stage.
+#include "Engine/Storage/Json.h"
+
+namespace StateDump {
+/// `speed`: `level` (bought), `price` (of the next level).
+Engine::Json::Value Speed();
+}  // namespace StateDump
