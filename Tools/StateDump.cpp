@@ -3,6 +3,8 @@
 
 #include "DumpProgress.h"
 
+#include "BookAndSellDump.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -424,6 +426,7 @@ Engine::Json::Value Capture() {
   d["notice"] = Notice(hud);
   d["speed"] = Speed();
   d["leaderBoard"] = LeaderBoard();
+  d["collection"] = Collection();
   d["labels"] = DrawnLabels();
 
   const MOX_AudioManagerGame* audio = MOX_AudioManagerGame::Existing();

@@ -5,6 +5,7 @@
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
+#include "Scenes/BookAndSellBuilder.h"
 #include "Scenes/EconomyBuilder.h"
 #include "Scenes/HudBuilder.h"
 #include "Scenes/SceneParts.h"
@@ -102,12 +103,12 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
   canvas->sellBrainrotPopup = Window<MOX_SellBrainrotController>("SellPopup", hudRoot, wide, "出售脑腐");
   canvas->gearShopPopup = Window<MOX_GearShopController>("GearShopPopup", hudRoot, wide, "装备商店");
   canvas->rebirthPopup = Window<MOX_RebirthController>("RebirthPopup", hudRoot, small, "重生");
-  canvas->collectionPopup = Window<MOX_CollectionController>("CollectionPopup", hudRoot, wide, "脑腐图鉴");
+  BuildCollectionBook(canvas, hudRoot);
   canvas->onlineRwPopup = Window<MOX_OnlineRwPopup>("OnlineRwPopup", hudRoot, wide, "在线奖励");
   canvas->offlineRWPopup = Window<MOX_OfflineRWPopup>("OfflineRwPopup", hudRoot, small, "离线收益");
   canvas->dailyRwPopup = Window<MOX_DailyRwPopup>("DailyRwPopup", hudRoot, wide, "每日奖励");
   canvas->breakTimePopup = Window<MOX_BreakTimePopup>("BreakTimePopup", hudRoot, small, "休息一下");
-  canvas->getNewBrainrotPopup = Window<MOX_GetNewBrainrotPopup>("GetNewBrainrotPopup", hudRoot, small, "新的脑腐！");
+  BuildNewBrainrotPopup(canvas, hudRoot);
   canvas->newCelestialPopup = Window<MOX_NewCelestialPopup>("NewCelestialPopup", hudRoot, small, "天界脑腐来了！");
   // Settings: the music and sound switches.
   PopupShell settings = BuildPopupShell("SettingPopup", hudRoot, {820.f, 560.f}, "设置", true);

@@ -21,6 +21,7 @@
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/MOX_InventoryItemController.h"
+#include "UI/Popup/MOX_CollectionController.h"
 #include "UI/Popup/MOX_RevivePopup.h"
 
 namespace {
@@ -151,6 +152,7 @@ void MOX_PlayerProcessing::GetComplete() {
                                             : 0;
     item._brainrotData = dataBrainrotInHand;
     inventory->AddItem(item, true);
+    if (auto* book = MOX_CollectionController::Ins) book->ItemCollected(*dataBrainrotInHand);
   } else {
     Engine::Log::Error("player: a carry completed with nothing in hand");
   }

@@ -31,6 +31,7 @@
 #include "SupportChange/MOX_ConstName.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/MOX_InventoryItemController.h"
+#include "UI/Popup/MOX_CollectionController.h"
 #include "UI/Tutorials/MOX_TutorialManager.h"
 #include "GamePlay/MOX_AudioManagerGame.h"
 
@@ -602,7 +603,7 @@ void MOX_Brainrot::ActionStealBrainrot() {
 
 void MOX_Brainrot::StealBrainrotComplete() {
   if (!brainrotData) return;
-  // The collection book hears of it once it exists; the brainrot goes to the inventory now.
+  if (auto* book = MOX_CollectionController::Ins) book->ItemCollected(*brainrotData);
   PickFromSlot();
 }
 
@@ -684,6 +685,7 @@ Engine::Routine MOX_Brainrot::Ie_StartRollLuckyBlock() {
   }
   SetupBrainrot(prize, isInBase, headRoom, basePut, boss);
   if (basePut) basePut->SetAnotherBrainrot(prize);
+  if (auto* book = MOX_CollectionController::Ins) book->ItemCollected(*prize);
 
   co_await Engine::WaitForSeconds{1.0};
   if (prizeModel) ReleaseRollModel(prizeModel);
