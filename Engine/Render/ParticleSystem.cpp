@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "Engine/Core/Time.h"
+#include "Engine/Render/Drawing.h"
 
 namespace Engine {
 
@@ -14,8 +15,13 @@ uint32_t g_seedCounter = 1;
 }
 
 void ParticleSystem::OnEnable() {
-  if (rng_ == 0x9E3779B9u) rng_ ^= (g_seedCounter++ * 2654435761u);
+  if (!seeded_ && rng_ == 0x9E3779B9u) rng_ ^= (g_seedCounter++ * 2654435761u);
   if (playOnEnable) Play();
+}
+
+void ParticleSystem::SetRandomSeed(uint32_t seed) {
+  rng_ = seed != 0 ? seed : 0x9E3779B9u;  // the generator never leaves zero
+  seeded_ = true;
 }
 
 float ParticleSystem::Next() {
@@ -35,6 +41,18 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Emit(int count) {
+  count = std::min(count, maxParticles - alive());
+  if (count <= 0) return;
+  if (!Render::Drawing()) {
+    for (int i = 0; i < count; ++i) {
+      // The draws of a drawn particle, in its order, so each lives as long either way.
+      for (int k = 0; k < 3; ++k) Next();  // direction and speed
+      const float lifetime = std::max(0.05f, lifetimeMin + (lifetimeMax - lifetimeMin) * Next());
+      for (int k = 0; k < 2; ++k) Next();  // size and colour
+      unseen_.push_back({0.f, lifetime});
+    }
+    return;
+  }
   const glm::vec3 origin = transform()->position();
   glm::vec3 axis = glm::length(direction) > 1e-6f ? glm::normalize(direction) : glm::vec3(0, 1, 0);
   // Two vectors across the axis, for directions in the cone.
@@ -42,7 +60,7 @@ void ParticleSystem::Emit(int count) {
   glm::vec3 u = glm::normalize(glm::cross(axis, side));
   glm::vec3 v = glm::cross(axis, u);
   const float spread = glm::radians(std::clamp(spreadDegrees, 0.f, 180.f));
-  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+  for (int i = 0; i < count; ++i) {
     Particle p;
     const float theta = spread * std::sqrt(Next());
     const float phi = glm::two_pi<float>() * Next();
@@ -66,15 +84,19 @@ void ParticleSystem::Update() {
     Emit(n);
     if (duration > 0 && playedFor_ >= duration) playing_ = false;
   }
-  for (auto& p : particles_) {
-    p.age += dt;
-    p.velocity.y -= gravity * dt;
-    p.position += p.velocity * dt;
+  if (!unseen_.empty()) {
+    for (Life& l : unseen_) l.age += dt;
+    std::erase_if(unseen_, [](const Life& l) { return l.age >= l.lifetime; });
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
-  if (deactivateWhenDone && played_ && !playing_ && particles_.empty()) {
+  if (!particles_.empty()) {
+    for (auto& p : particles_) {
+      p.age += dt;
+      p.velocity.y -= gravity * dt;
+      p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  }
+  if (deactivateWhenDone && played_ && !playing_ && alive() == 0) {
     played_ = false;
     gameObject()->SetActive(false);
   }

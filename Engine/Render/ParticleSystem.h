@@ -3,9 +3,11 @@
 // opening, collected coins, level-ups): Play() throws `burstCount` particles from the object's
 // position (and, with `rate` > 0, keeps emitting that many per second while playing); each flies
 // with a random direction in a cone round `direction`, falls under `gravity`, shrinks and fades
-// over its life. Simulated in Update on game time, also headless, so effects behave the same in
-// both forms; the visual randomness has its own generator and never draws from Engine::Random,
-// so a seed replays the game whether or not a window shows it.
+// over its life. Lives are kept on game time in Update, also headless, so an effect ends (and a
+// one-shot switches its object off) at the same frame whether or not anything is drawn; the flight
+// itself (direction, speed, size, colour, position) is worked out only while frames are drawn
+// (Render::Drawing()). The visual randomness has its own generator, drawn the same either way,
+// and never draws from Engine::Random, so a seed replays the game whether or not a window shows it.
 #include <cstdint>
 #include <vector>
 
@@ -49,12 +51,21 @@ class ParticleSystem : public Component {
   /// Stops emitting; living particles finish their lives.
   void Stop() { playing_ = false; }
   /// Removes every particle at once.
-  void Clear() { particles_.clear(); }
+  void Clear() {
+    particles_.clear();
+    unseen_.clear();
+  }
   /// Emits `count` particles now (capped at maxParticles alive).
   void Emit(int count);
+  /// Seeds the emitter's own generator: the same seed, the same particles. Unseeded, each emitter
+  /// takes a seed of its own when it is first enabled.
+  void SetRandomSeed(uint32_t seed);
   bool isPlaying() const { return playing_; }
-  bool isAlive() const { return playing_ || !particles_.empty(); }
+  bool isAlive() const { return playing_ || alive() > 0; }
+  /// Particles living now, drawn or not.
+  int alive() const { return static_cast<int>(particles_.size() + unseen_.size()); }
 
+  /// The particles to draw: those emitted while frames were drawn.
   const std::vector<Particle>& particles() const { return particles_; }
   /// Particle's current size and colour (shrinking and fading with age).
   static float SizeOf(const Particle& p);
@@ -73,8 +84,14 @@ class ParticleSystem : public Component {
   Registry<ParticleSystem>::Entry registered_{this};
   float Next();  // uniform [0, 1)
   std::vector<Particle> particles_;
+  // Particles emitted while nothing was drawn: only their lives are kept.
+  struct Life {
+    float age, lifetime;
+  };
+  std::vector<Life> unseen_;
   bool playing_ = false;
   bool played_ = false;  // played since it last switched itself off
+  bool seeded_ = false;  // SetRandomSeed was called
   float playedFor_ = 0;
   float emitDebt_ = 0;
   uint32_t rng_ = 0x9E3779B9u;

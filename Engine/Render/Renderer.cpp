@@ -23,6 +23,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/Drawing.h"
 #include "Engine/Render/Gl.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Render/ParticleSystem.h"
@@ -853,6 +854,7 @@ bool Init(std::string& why) {
   const std::string errors = Gl::Errors();
   if (!errors.empty()) Log::Errorf("render: GL errors while starting: {}", errors);
   s.ready = true;
+  SetRendererRunning(true);
   return true;
 }
 
@@ -880,6 +882,7 @@ void Shutdown() {
   s.emptyVao = s.streamVao = s.streamVbo = 0;
   s.unknownShaders.clear();
   s.ready = false;
+  SetRendererRunning(false);
 }
 
 bool IsReady() { return S().ready; }

@@ -47,7 +47,8 @@ struct FrameStats {
 /// Makes the GL resources (programs, shape meshes, the glyph atlas); needs a current GL 3.3 core
 /// context. False with the reason in `why`.
 bool Init(std::string& why);
-/// Frees them (the context must still be current). Safe to call twice.
+/// Frees them (the context must still be current). Safe to call twice. Drawing() is on from a
+/// successful Init to Shutdown.
 void Shutdown();
 bool IsReady();
 

@@ -25,6 +25,8 @@
 #include "Engine/Input/Touch.h"
 #include "Engine/Platform/Desktop.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/Drawing.h"
+#include "Engine/Render/ParticleSystem.h"
 #include "Engine/Storage/PrefStore.h"
 #include "Engine/UI/Canvas.h"
 #include "Scenes/GameBoot.h"
@@ -662,6 +664,19 @@ TEST_F(DesktopEvents, ResizeReachesCanvasCameraAndInput) {
     }
     CloseWindow();
   }
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+TEST_F(DesktopEvents, TheWindowsRendererTurnsDrawingOnUntilItCloses) {
+  EXPECT_FALSE(Engine::Render::Drawing()) << "nothing is drawn before a window opens";
+  if (!OpenWindow()) return;
+  EXPECT_TRUE(Engine::Render::Drawing());
+  auto* burst = Engine::GameObject::Create("Burst")->AddComponent<Engine::ParticleSystem>();
+  burst->Play();
+  EXPECT_EQ(static_cast<int>(burst->particles().size()), burst->burstCount) << "drawn particles fly";
+  CloseWindow();
+  EXPECT_FALSE(Engine::Render::Drawing());
 }
 
 // ---- Space ------------------------------------------------------------------------------------

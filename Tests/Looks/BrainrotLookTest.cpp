@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "Event/InGame/MOX_Brainrot.h"
 #include "Scenes/Looks/BrainrotLook.h"
 #include "Tests/Core/CoreFixture.h"
+#include "Tests/Support/Drawn.h"
 
 namespace {
 
@@ -216,6 +218,71 @@ TEST_F(BrainrotLookTest, AReusedModelTakesTheNewRecordsVariantAndALuckyUnitShows
   u.model->transform()->SetParent(nullptr, false);
   u.look->FollowRecord();
   EXPECT_EQ(u.look->variant(), 0);
+}
+
+// A shown unit: an active object whose unit component (switched off, so it does nothing on its
+// own) holds `variant`, with a model anchor under it.
+struct ShownUnit {
+  GameObject* unit;
+  GameObject* anchor;
+  std::shared_ptr<MOX_BrainrotData> record;
+};
+ShownUnit MakeShownUnit(int32_t variant) {
+  ShownUnit u;
+  u.unit = GameObject::CreateInactive("Unit");
+  auto* c = u.unit->AddComponent<MOX_Brainrot>();
+  c->SetEnabled(false);
+  u.record = std::make_shared<MOX_BrainrotData>();
+  u.record->idBrainrot = 4;
+  u.record->typeVariant = variant;
+  c->brainrotData = u.record;
+  u.anchor = GameObject::Create("Model", u.unit->transform());
+  u.unit->SetActive(true);
+  return u;
+}
+
+TEST_F(BrainrotLookTest, DrawnFramesFollowTheHolderThroughAnyParentChangeHeadlessOnesLeaveTheLook) {
+  DrawnFrames restore;
+  struct World {
+    ShownUnit a, b;
+    GameObject* shelf;
+    GameObject* model;
+  };
+  struct Step {
+    const char* what;
+    std::function<void(World&)> act;
+    int32_t variant;  // shown after the next drawn frame
+  };
+  const Step steps[] = {
+      {"shown on unit A", [](World&) {}, 3},
+      {"A's record changes in place", [](World& w) { w.a.record->typeVariant = 5; }, 5},
+      {"moved to unit B's anchor", [](World& w) { w.model->transform()->SetParent(w.b.anchor->transform(), false); }, 2},
+      {"B's anchor, model and all, moved onto unit A",
+       [](World& w) { w.b.anchor->transform()->SetParent(w.a.unit->transform(), false); }, 5},
+      {"taken off: loose, it keeps its look",
+       [](World& w) {
+         w.model->transform()->SetParent(nullptr, false);
+         w.a.record->typeVariant = 1;
+       },
+       5},
+      {"put on a shelf that holds no record", [](World& w) { w.model->transform()->SetParent(w.shelf->transform(), false); }, 5},
+      {"the shelf put under unit B", [](World& w) { w.shelf->transform()->SetParent(w.b.unit->transform(), false); }, 2},
+  };
+  for (bool drawing : {true, false}) {
+    Engine::Render::SetDrawingForTests(drawing);
+    World w{MakeShownUnit(3), MakeShownUnit(2), GameObject::Create("Shelf"), nullptr};
+    w.model = GameObject::CreateInactive("Model_4", w.a.anchor->transform());
+    Looks::BrainrotLook* look = Looks::BuildBrainrot(w.model, 4, 1);
+    w.model->SetActive(true);
+    for (const Step& s : steps) {
+      s.act(w);
+      Frames(1);
+      EXPECT_EQ(look->variant(), drawing ? s.variant : 0) << s.what << (drawing ? "" : " (nothing drawn)");
+      if (!drawing) {
+        EXPECT_EQ(look->body[0]->color, look->baseColors[0]) << s.what;
+      }
+    }
+  }
 }
 
 TEST_F(BrainrotLookTest, LuckyBlocksWearTheirRankColourAndIgnoreVariants) {

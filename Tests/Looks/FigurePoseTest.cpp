@@ -9,6 +9,7 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Scenes/Looks/FigureLook.h"
 #include "Tests/Core/CoreFixture.h"
+#include "Tests/Support/Drawn.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ TEST(FigurePoseStates, StatesOfTheGamesControllersPickTheirPoses) {
 // A figure driven by an animator that has every state the game uses and the bots' overlay layers.
 class FigurePoseTest : public CoreFixture {
  protected:
+  DrawnFrames drawn;
   GameObject* owner = nullptr;
   Engine::Animator* anim = nullptr;
   Looks::FigurePose* pose = nullptr;
@@ -209,6 +211,26 @@ TEST_F(FigurePoseTest, EveryFrameThePartsEaseTowardsThePoseAfterTheAnimatorsStep
   Frames(60);
   EXPECT_EQ(pose->CurrentPose(), Pose::Idle);
   EXPECT_GT((pose->rig->localRotation() * glm::vec3(0, 1, 0)).y, 0.99f);
+}
+
+TEST_F(FigurePoseTest, WithNothingDrawnThePartsStayWhileTheAnimatorRuns) {
+  Engine::Render::SetDrawingForTests(false);
+  Make(Looks::FigureKind::Boss);
+  Engine::Transform* parts[] = {pose->rig, pose->body, pose->head, pose->armL, pose->armR, pose->legL, pose->legR};
+  std::vector<glm::quat> built;
+  for (Engine::Transform* p : parts) built.push_back(p->localRotation());
+  const glm::vec3 rigAt = pose->rig->localPosition();
+  anim->Play("Sleep", 0);
+  Frames(30);
+  EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).name, "Sleep") << "the game's animator goes on";
+  EXPECT_GT(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+  for (size_t i = 0; i < built.size(); ++i)
+    EXPECT_EQ(parts[i]->localRotation(), built[i]) << parts[i]->gameObject()->name();
+  EXPECT_EQ(pose->rig->localPosition(), rigAt);
+  // Drawn again, the figure takes the animator's pose.
+  Engine::Render::SetDrawingForTests(true);
+  Frames(60);
+  EXPECT_LT(Degrees(pose->rig->localRotation(), Looks::ComputePose(Pose::Sleep, 0.f).rig), 2.f);
 }
 
 TEST_F(FigurePoseTest, FiguresStandOnTheOwnersLayerWithHeadBodyArmsAndLegs) {

@@ -21,6 +21,7 @@
 #include "Scenes/GameBoot.h"
 #include "Scenes/Looks/BrainrotLook.h"
 #include "Scenes/Looks/FigureLook.h"
+#include "Tests/Support/Drawn.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ using Engine::GameObject;
 
 class GameLooksTest : public ::testing::Test {
  protected:
+  DrawnFrames drawn;
   fs::path dir;
   void SetUp() override {
     dir = fs::temp_directory_path() / fmt::format("headroom-looks-{}", ::getpid());

@@ -18,6 +18,7 @@
 #include "Scenes/Looks/FigureLook.h"
 #include "Scenes/Looks/LevelLook.h"
 #include "Tests/Core/CoreFixture.h"
+#include "Tests/Support/Drawn.h"
 
 namespace {
 
@@ -143,7 +144,10 @@ TEST_F(LevelLookTest, LooksNeverAddAColliderOnlyRenderersOrParticles) {
   }
 }
 
-class EffectLookTest : public CoreFixture {};
+class EffectLookTest : public CoreFixture {
+ protected:
+  DrawnFrames drawn;
+};
 
 TEST_F(EffectLookTest, EffectsPlayWhenShownBurstsEndSparklesLast) {
   using E = Looks::Effect;

@@ -1,15 +1,21 @@
 // Particle bursts: the burst count, the cap, emission by rate, removal at the end of life, size
-// and fade over age, one-shots switching their object off, and no draw from the game's random source.
+// and fade over age, one-shots switching their object off, no draw from the game's random source,
+// and emitters with nothing drawn keeping the same lives without flying a particle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Engine/Core/Random.h"
+#include "Engine/Render/Drawing.h"
 #include "Engine/Render/ParticleSystem.h"
 #include "Tests/Core/CoreFixture.h"
+#include "Tests/Support/Drawn.h"
 
 namespace {
 
 class ParticleSystemTest : public CoreFixture {
  protected:
+  DrawnFrames drawn;
   Engine::ParticleSystem* Make() {
     auto* g = Engine::GameObject::Create("Sparkle");
     g->transform()->SetPosition({1.f, 2.f, 3.f});
@@ -128,6 +134,60 @@ TEST_F(ParticleSystemTest, OneShotSwitchesItsObjectOffOnlyAfterItsLastParticle) 
     EXPECT_TRUE(ps->gameObject()->activeSelf()) << c.what;
     Frames(60);  // past the duration and the last particle's life
     EXPECT_EQ(ps->gameObject()->activeSelf(), c.activeAfter) << c.what;
+  }
+}
+
+// What the game sees of an emitter frame by frame: how many particles live, whether it still
+// plays, whether its object is on.
+struct LifeFrame {
+  int alive;
+  bool playing, active;
+  bool operator==(const LifeFrame&) const = default;
+};
+
+TEST_F(ParticleSystemTest, WithNothingDrawnLivesAndOneShotsEndOnTheSameFrameAndNothingFlies) {
+  struct Case {
+    const char* what;
+    int burst;
+    float rate, duration;
+    int cap;
+    bool deactivateWhenDone;
+  } cases[] = {{"one-shot burst", 30, 0.f, 0.f, 400, true},
+               {"one-shot rate emitter with a duration", 5, 40.f, 0.5f, 400, true},
+               {"endless rate emitter held at its cap", 0, 120.f, 0.f, 25, false},
+               {"burst over the cap", 60, 0.f, 0.f, 20, true}};
+  for (const Case& c : cases) {
+    std::vector<LifeFrame> trace[2];
+    for (bool drawing : {true, false}) {
+      Engine::Render::SetDrawingForTests(drawing);
+      auto* ps = Make();
+      ps->SetRandomSeed(77);
+      ps->burstCount = c.burst;
+      ps->rate = c.rate;
+      ps->duration = c.duration;
+      ps->maxParticles = c.cap;
+      ps->deactivateWhenDone = c.deactivateWhenDone;
+      ps->lifetimeMin = 0.3f;  // lives drawn from the emitter's generator
+      ps->lifetimeMax = 1.2f;
+      ps->Play();
+      for (int f = 0; f < 100; ++f) {
+        trace[drawing].push_back({ps->alive(), ps->isPlaying(), ps->gameObject()->activeSelf()});
+        if (drawing) {
+          EXPECT_EQ(static_cast<int>(ps->particles().size()), ps->alive()) << c.what;
+        } else {
+          EXPECT_TRUE(ps->particles().empty()) << c.what << ": a particle flies with nothing drawn";
+        }
+        Frames(1);
+      }
+      Engine::GameObject::Destroy(ps->gameObject());
+    }
+    EXPECT_GT(std::max_element(trace[1].begin(), trace[1].end(),
+                               [](const LifeFrame& a, const LifeFrame& b) { return a.alive < b.alive; })
+                  ->alive,
+              0)
+        << c.what;
+    EXPECT_EQ(trace[1].back().active, !c.deactivateWhenDone) << c.what;
+    EXPECT_TRUE(trace[0] == trace[1]) << c.what << ": the lives differ with nothing drawn";
   }
 }
 

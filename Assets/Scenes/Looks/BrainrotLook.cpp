@@ -9,6 +9,7 @@
 
 #include "Bot/MOX_BotAIMovement.h"
 #include "Data/MOX_ListDataBrainrot.h"
+#include "Engine/Render/Drawing.h"
 #include "Event/InGame/MOX_Brainrot.h"
 #include "GamePlay/MOX_GameController.h"
 #include "Player/MOX_PlayerProcessing.h"
@@ -250,13 +251,51 @@ void BrainrotLook::ApplyVariant(int32_t typeVariant) {
   }
 }
 
-const MOX_BrainrotData* BrainrotLook::ShownRecord() const {
+bool BrainrotLook::StillFound() const {
+  if (!found_.valid) return false;
+  Transform* p = transform()->parent();
+  for (Transform* t : found_.chain) {
+    if (p != t) return false;
+    p = p->parent();
+  }
+  if (found_.holder == Holder::None) return p == nullptr;  // still loose: no new parent on top
+  const Engine::Component* owner = found_.owner.Get();
+  return owner && !owner->gameObject()->IsDestroyed();
+}
+
+void BrainrotLook::Find() const {
+  found_ = {};
+  found_.valid = true;
   for (Transform* p = transform()->parent(); p; p = p->parent()) {
+    found_.chain.push_back(p);
     GameObject* g = p->gameObject();
-    if (auto* unit = g->GetComponent<MOX_Brainrot>()) return unit->brainrotData.get();
-    if (auto* player = g->GetComponent<MOX_PlayerProcessing>())
+    if (auto* unit = g->GetComponent<MOX_Brainrot>()) {
+      found_.holder = Holder::Unit;
+      found_.owner = unit;
+    } else if (auto* player = g->GetComponent<MOX_PlayerProcessing>()) {
+      found_.holder = Holder::Player;
+      found_.owner = player;
+    } else if (auto* bot = g->GetComponent<MOX_BotAIMovement>()) {
+      found_.holder = Holder::Bot;
+      found_.owner = bot;
+    } else {
+      continue;
+    }
+    return;
+  }
+}
+
+const MOX_BrainrotData* BrainrotLook::ShownRecord() const {
+  if (!StillFound()) Find();
+  Engine::Component* owner = found_.owner.Get();
+  switch (found_.holder) {
+    case Holder::Unit: return static_cast<MOX_Brainrot*>(owner)->brainrotData.get();
+    case Holder::Player: {
+      auto* player = static_cast<MOX_PlayerProcessing*>(owner);
       return player->brainrotInHandCur == gameObject() ? player->dataBrainrotInHand.get() : nullptr;
-    if (auto* bot = g->GetComponent<MOX_BotAIMovement>()) return bot->carriedWorkerData.get();
+    }
+    case Holder::Bot: return static_cast<MOX_BotAIMovement*>(owner)->carriedWorkerData.get();
+    case Holder::None: break;
   }
   return nullptr;
 }
@@ -268,8 +307,12 @@ void BrainrotLook::FollowRecord() {
   if (v != variant_) ApplyVariant(v);
 }
 
-void BrainrotLook::OnEnable() { FollowRecord(); }
-void BrainrotLook::LateUpdate() { FollowRecord(); }
+void BrainrotLook::OnEnable() {
+  if (Engine::Render::Drawing()) FollowRecord();
+}
+void BrainrotLook::LateUpdate() {
+  if (Engine::Render::Drawing()) FollowRecord();
+}
 
 // ---- builders ---------------------------------------------------------------------------------
 

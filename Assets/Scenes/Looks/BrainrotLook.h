@@ -7,8 +7,10 @@
 // The parts hang under a child "Look" of the model object (the game scales and turns the model
 // itself, never the look), and carry only MeshRenderers — no colliders, nothing game logic reads.
 // The BrainrotLook component on the model follows the variant of the record it shows (the unit
-// it hangs under, the player's or a bot's carried record) in LateUpdate: Diamond, Emerald, Ruby
-// and Gold tint the body, Rainbow and Celestial switch its shader.
+// it hangs under, the player's or a bot's carried record) in every drawn LateUpdate (none while
+// nothing is drawn, see Engine::Render::Drawing): Diamond, Emerald, Ruby and Gold tint the body,
+// Rainbow and Celestial switch its shader. It remembers where it found the record and looks
+// again only when the model's parents change.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -94,6 +96,18 @@ class BrainrotLook : public Engine::Component {
 
  private:
   int32_t variant_ = 0;
+  // Where ShownRecord found the record: the parents walked up to its holder (the holder's own
+  // transform last; every parent up to the root when none holds it) and the holder itself.
+  enum class Holder : uint8_t { None, Unit, Player, Bot };
+  struct Found {
+    bool valid = false;
+    Holder holder = Holder::None;
+    Engine::Weak<Engine::Component> owner;
+    std::vector<Engine::Transform*> chain;
+  };
+  mutable Found found_;
+  bool StillFound() const;
+  void Find() const;
 };
 
 /// Builds brainrot `id`'s look (rank index `rank`) under `model` and adds BrainrotLook to it.

@@ -5,6 +5,7 @@
 
 #include "Engine/Animation/Animator.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Render/Drawing.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Player/MOX_PlayerAnimationHandle.h"
 #include "Scenes/Looks/Parts.h"
@@ -269,6 +270,7 @@ void FigurePose::Apply(float blend) {
 }
 
 void FigurePose::LateUpdate() {
+  if (!Engine::Render::Drawing()) return;  // nothing reads the parts but the picture
   const float dt = static_cast<float>(Engine::Time::DeltaTime());
   Apply(followRate <= 0.f ? 1.f : 1.f - std::exp(-followRate * dt));
 }

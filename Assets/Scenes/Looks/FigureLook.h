@@ -4,8 +4,9 @@
 // its name). A figure is a head, a body, two arms and two legs, each a child object whose
 // MeshRenderer hangs from its joint, so turning the object swings the limb.
 //
-// FigurePose poses the parts every LateUpdate from the state of the character's Animator (the one
-// the game drives; looks never set anything on it): walking swings legs and arms, running swings
+// FigurePose poses the parts every drawn LateUpdate (none while nothing is drawn, see
+// Engine::Render::Drawing) from the state of the character's Animator (the one the game drives;
+// looks never set anything on it): walking swings legs and arms, running swings
 // harder, a chase leans forward and runs faster still, a jump tucks the legs, a fall spreads the
 // arms, climbing reaches up, a slap swings the right arm, carrying holds both arms forward,
 // sleeping lies the body on its back and death (or a knock-down) drops it on its face. The parts

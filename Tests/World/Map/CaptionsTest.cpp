@@ -13,6 +13,7 @@
 
 #include "Engine/Core/Random.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/Drawing.h"
 #include "Engine/UI/WorldText.h"
 #include "GamePlay/MOX_LeaderBoard.h"
 #include "GamePlay/MOX_WorldRotationInteractive.h"
@@ -28,7 +29,7 @@ using Rotator = MOX_WorldRotationInteractive;
 class Captions : public SavePrefFixture {
  protected:
   void TearDown() override {
-    Rotator::SetDrawnForTests(false);
+    Engine::Render::SetDrawingForTests(false);
     SavePrefFixture::TearDown();
   }
   Rotator* Make(const glm::vec3& at) {
@@ -113,7 +114,7 @@ TEST_F(Captions, HeadlessRunsListNoCaption) {
 }
 
 TEST_F(Captions, DrawnRunsDriveLiveCaptionsFromTheRenderHook) {
-  Rotator::SetDrawnForTests(true);
+  Engine::Render::SetDrawingForTests(true);
   auto* cam = Engine::GameObject::Create("Camera");
   cam->SetTag("MainCamera");
   cam->AddComponent<Engine::Camera>();
@@ -131,6 +132,22 @@ TEST_F(Captions, DrawnRunsDriveLiveCaptionsFromTheRenderHook) {
   Engine::GameObject::Destroy(r->gameObject());
   Frames(1);
   EXPECT_TRUE(Rotator::Live().empty());
+}
+
+TEST_F(Captions, ANewRunsCaptionsFindTheCameraAtOnce) {
+  Engine::Render::SetDrawingForTests(true);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first run" : "the next run, its clock started again");
+    Engine::Runtime::Reset();
+    auto* cam = Engine::GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Engine::Camera>();
+    cam->transform()->SetPosition({10.f, 2.f, 0.f});
+    Rotator* r = Make({0.f, 0.f, 0.f});
+    r->rotationSmooth = 0.f;
+    Frames(run == 0 ? 90 : 2);
+    EXPECT_NEAR(Yaw(r->transform()->rotation()), 90.f, 0.01f);
+  }
 }
 
 // ---- the leaderboard -------------------------------------------------------------------------------

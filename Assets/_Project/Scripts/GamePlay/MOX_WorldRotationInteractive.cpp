@@ -6,7 +6,7 @@
 #include "Engine/Core/Loop.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Render/Camera.h"
-#include "Engine/Render/Renderer.h"
+#include "Engine/Render/Drawing.h"
 
 namespace {
 
@@ -15,7 +15,6 @@ struct LiveList {
   std::vector<MOX_WorldRotationInteractive*> snapshot;  // what one RefreshAll walks
   bool hooked = false;
   Engine::Event<>::Id hook = 0;
-  bool drawnForTests = false;
   Engine::Weak<Engine::Camera> camera;
   double lastLookup = -1e9;
 };
@@ -29,8 +28,6 @@ constexpr double kCameraLookupEvery = 0.5;  // seconds between searches for a mi
 
 }  // namespace
 
-bool MOX_WorldRotationInteractive::Drawing() { return L().drawnForTests || Engine::Render::IsReady(); }
-void MOX_WorldRotationInteractive::SetDrawnForTests(bool drawn) { L().drawnForTests = drawn; }
 const std::vector<MOX_WorldRotationInteractive*>& MOX_WorldRotationInteractive::Live() { return L().items; }
 
 MOX_WorldRotationInteractive::~MOX_WorldRotationInteractive() { Leave(); }
@@ -38,7 +35,7 @@ MOX_WorldRotationInteractive::~MOX_WorldRotationInteractive() { Leave(); }
 void MOX_WorldRotationInteractive::OnEnable() {
   // The next drawn frame updates at once.
   lastUpdateTime = static_cast<float>(Engine::Time::GameTime()) - updateInterval;
-  if (Drawing()) Join();
+  if (Engine::Render::Drawing()) Join();
 }
 
 void MOX_WorldRotationInteractive::OnDisable() { Leave(); }
@@ -64,9 +61,14 @@ void MOX_WorldRotationInteractive::Leave() {
   l.items[i]->liveIndex_ = liveIndex_;
   l.items.pop_back();
   liveIndex_ = -1;
-  if (l.items.empty() && l.hooked) {
-    Engine::Loop::GetHooks().render.Remove(l.hook);
-    l.hooked = false;
+  if (l.items.empty()) {
+    // The next caption looks for the camera at once, also in a run whose clock starts again.
+    l.camera.Reset();
+    l.lastLookup = -1e9;
+    if (l.hooked) {
+      Engine::Loop::GetHooks().render.Remove(l.hook);
+      l.hooked = false;
+    }
   }
 }
 

@@ -9,8 +9,8 @@
 // The object is turned so that its +Z points at the camera; text meant to be read goes on a child
 // turned half round (see SceneBuild::Caption), whose labels keep their object's rotation.
 //
-// This is drawing-only work. A caption joins the list of live captions on enable only while a
-// renderer draws the frames (or a test says frames are drawn), and the list is driven once per
+// This is drawing-only work. A caption joins the list of live captions on enable only while
+// frames are drawn (Engine::Render::Drawing: a renderer runs, or a test says so), and the list is driven once per
 // frame from the loop's render hook, after every LateUpdate has moved the camera. Headless runs
 // never list a caption, so they cost nothing per frame and the simulation never depends on them.
 #include <cstdint>
@@ -59,10 +59,6 @@ class MOX_WorldRotationInteractive : public Engine::Component {
   static void RefreshAll();
   /// The captions that are listed (live and drawn).
   static const std::vector<MOX_WorldRotationInteractive*>& Live();
-  /// Whether frames are drawn: a renderer is running, or a test said so.
-  static bool Drawing();
-  /// Test aid: run as if a renderer drew every frame (captions enabled afterwards are listed).
-  static void SetDrawnForTests(bool drawn);
 
   ~MOX_WorldRotationInteractive() override;
 
