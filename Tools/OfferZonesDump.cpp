@@ -1,5 +1,6 @@
 #include "OfferZonesDump.h"
 
+#include "Event/InGame/MOX_RandomBrainrotZone.h"
 #include "GamePlay/MOX_MapController.h"
 #include "GamePlay/MOX_UnlockMiniZone.h"
 
@@ -21,6 +22,36 @@ Value MiniZones() {
     z["adsWatched"] = lock->numAdCur;
     z["adsNeeded"] = lock->numAdNeed;
     out.push_back(std::move(z));
+  }
+  return out;
+}
+
+Value SpawnCircles() {
+  Value out = Value::array();
+  const MOX_MapController* map = MOX_MapController::Ins;
+  if (!map) return out;
+  for (size_t i = 0; i < map->randomBrainrotZones.size(); ++i) {
+    const MOX_RandomBrainrotZone* circle = map->randomBrainrotZones[i];
+    if (!circle) continue;
+    Value c = Value::object();
+    c["index"] = static_cast<int>(i);
+    c["shown"] = circle->gameObject()->activeInHierarchy();
+    Value offer = nullptr;
+    if (const auto& b = circle->brainrotData) {
+      offer = Value::object();
+      offer["id"] = b->idBrainrot;
+      offer["name"] = b->nameBrainrot;
+      offer["rank"] = circle->idxRank;
+      offer["variant"] = b->typeVariant;
+      offer["productivity"] = b->baseProductivity;
+    }
+    c["offer"] = offer;
+    c["adsWatched"] = circle->numAdCur;
+    c["adsNeeded"] = circle->numAdNeed;
+    c["countdown"] = circle->timeLeft;
+    c["offers"] = circle->offersDrawn;
+    c["celestial"] = circle->isUseCelestial;
+    out.push_back(std::move(c));
   }
   return out;
 }

@@ -7,5 +7,7 @@ namespace StateDump {
 
 /// `miniZones`: one entry per head lock in map order.
 Engine::Json::Value MiniZones();
+/// `spawnCircles`: one entry per spawn circle in map order.
+Engine::Json::Value SpawnCircles();
 
 }  // namespace StateDump

@@ -415,6 +415,7 @@ Engine::Json::Value Capture() {
   d["bots"] = BotBases(map);
   d["headRooms"] = HeadRooms(map);
   d["miniZones"] = MiniZones();
+  d["spawnCircles"] = SpawnCircles();
   d["zones"] = Zones();
   d["player"] = Player();
   d["inventory"] = Inventory();

@@ -246,14 +246,7 @@ void BuildMap(const Level& L, MOX_MapController* map, MOX_PlayerProcessing* play
     Looks::DressPiece(g, Looks::Piece::LuckyStand, L.luckyBlocks[i].size);
     map->luckyBlockZones.push_back(g->AddComponent<MOX_LuckyBlockZone>());
   }
-  for (size_t i = 0; i < L.spawnCircles.size(); ++i) {
-    GameObject* g = Node(fmt::format("SpawnCircle{}", i), wt, L.spawnCircles[i].center);
-    auto* s = g->AddComponent<Engine::SphereCollider>();
-    s->SetRadius(L.spawnCircles[i].radius);
-    Looks::DressCircle(g, Looks::Piece::SpawnCircle, L.spawnCircles[i].radius, L.spawnCircles[i].center.y);
-    s->SetIsTrigger(true);
-    map->randomBrainrotZones.push_back(g->AddComponent<MOX_RandomBrainrotZone>());
-  }
+  for (size_t i = 0; i < L.spawnCircles.size(); ++i) BuildSpawnCircle(L, static_cast<int>(i), wt, map);
   GameObject* coil = Node("CoilGift", wt, L.coilGift.center);
   auto* coilVolume = coil->AddComponent<Engine::SphereCollider>();
   coilVolume->SetRadius(L.coilGift.radius);

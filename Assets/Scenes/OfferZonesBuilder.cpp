@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "Engine/Physics/SphereCollider.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/UI/SpriteRenderer.h"
 #include "Engine/UI/WorldText.h"
+#include "Event/InGame/MOX_RandomBrainrotZone.h"
 #include "Event/InGame/MOX_TeleportZone.h"
 #include "GamePlay/MOX_MapController.h"
 #include "GamePlay/MOX_UnlockMiniZone.h"
@@ -70,6 +72,27 @@ void BuildMiniZoneLock(const Level& L, int k, Transform* wt, MOX_MapController* 
     g->SetActive(false);  // shown once the head is open
   }
   map->unlockMiniZones.push_back(lock);
+}
+
+void BuildSpawnCircle(const Level& L, int i, Transform* wt, MOX_MapController* map) {
+  const CircleDesc& c = L.spawnCircles[i];
+  GameObject* g = Node(fmt::format("SpawnCircle{}", i), wt, c.center);
+  auto* volume = g->AddComponent<Engine::SphereCollider>();
+  volume->SetRadius(c.radius);
+  volume->SetIsTrigger(true);
+  Looks::DressCircle(g, Looks::Piece::SpawnCircle, c.radius, c.center.y);
+  auto* circle = g->AddComponent<MOX_RandomBrainrotZone>();
+  Transform* t = g->transform();
+  const float floorY = -c.center.y;
+  circle->posSpawnBrainrot = Node("BrainrotPoint", t, {0.f, floorY, 0.f})->transform();
+  circle->posEffect = Node("EffectPoint", t, {0.f, floorY, 0.f})->transform();
+  // The offer stands large: its captions float above it.
+  circle->nameBrainrot = CaptionLabel("Name", t, {0.f, floorY + 6.4f, 0.f}, L.zoneCaptions, 30);
+  circle->productivityText = CaptionLabel("Productivity", t, {0.f, floorY + 5.9f, 0.f}, L.zoneCaptions, 26);
+  circle->timeReduceText = CaptionLabel("Countdown", t, {0.f, floorY + 5.4f, 0.f}, L.zoneCaptions, 26);
+  circle->interactive = Sign("GetGift", t, {0.f, floorY + 1.3f, -c.radius}, L.signLayer, L.signCaptions);
+  circle->interactiveText = CaptionLabel("AdCount", circle->interactive->transform(), {0.f, 0.55f, 0.f}, L.zoneCaptions);
+  map->randomBrainrotZones.push_back(circle);
 }
 
 }  // namespace SceneBuild

@@ -300,9 +300,8 @@ TEST_F(MapControllerTest, CelestialSwitchWaitsForTheSortAndAppliesOnce) {
   EXPECT_TRUE(map->useCelestialBrainrot);
   EXPECT_TRUE(map->isSetUseNewCelestialBrainrot);
   EXPECT_TRUE(circle->isUseCelestial);
-  ASSERT_EQ(circle->dataCelestial.common.size(), 1u);
-  Frames(1);
-  EXPECT_EQ(circle->changeRequests, 1);
+  ASSERT_EQ(circle->dataBrainrotCelestialByType.common.size(), 1u);
+  EXPECT_EQ(circle->dataCelestialTypeTemp.size(), 1u);
 
   circle->isUseCelestial = false;
   map->SetUseNewCelestialBrainrot(true);

@@ -14,6 +14,7 @@
 #include "Event/MOX_DelayEffectInZone.h"
 #include "Event/MOX_ZoneListenerManager.h"
 #include "Tests/World/Map/MapFixture.h"
+#include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_GearShopController.h"
 #include "UI/Popup/MOX_SellBrainrotController.h"
 #include "SupportChange/MOX_SavePref.h"
@@ -168,13 +169,19 @@ TEST_F(ZoneProtocolTest, FirstPersonViewUsesTheSecondRing) {
 TEST_F(ZoneProtocolTest, DispatcherCallsTheRegisteredZoneAndIgnoresUnknownIds) {
   auto* coil = Engine::GameObject::Create("Coil")->AddComponent<MOX_RandomCoilZone>();
   auto* circle = Engine::GameObject::Create("Circle")->AddComponent<MOX_RandomBrainrotZone>();
+  // An offer that needs an advertisement, with no ad manager: the interaction shows the
+  // reward-failed notice, which tells that the dispatcher reached the circle.
+  circle->brainrotData = std::make_shared<MOX_BrainrotData>();
+  circle->numAdNeed = 1;
+  MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
+  hud->showRWFailGO = Engine::GameObject::Create("RwFail");
   EXPECT_EQ(MOX_ZoneListenerManager::Register(listener->randomCoilZones, coil), 0);
   EXPECT_EQ(MOX_ZoneListenerManager::Register(listener->randomBrainrotZones, circle), 0);
 
   MOX_InGameEvent::InGiftCoilZone(0);
   MOX_InGameEvent::InGiftBrainrotZone(0);
   EXPECT_EQ(coil->interactCount, 1);
-  EXPECT_EQ(circle->interactCount, 1);
+  EXPECT_TRUE(hud->IsShowingRwFail());
 
   MOX_InGameEvent::InGiftCoilZone(-1);  // id −1 reaches no registry, silently
   EXPECT_EQ(coil->interactCount, 1);
@@ -185,8 +192,10 @@ TEST_F(ZoneProtocolTest, DispatcherCallsTheRegisteredZoneAndIgnoresUnknownIds) {
   EXPECT_TRUE(ErrorMentions("listener id 3"));
 
   // Out-events and events of other kinds are not the dispatcher's.
+  Frames(300);  // the notice has gone
+  ASSERT_FALSE(hud->IsShowingRwFail());
   MOX_InGameEvent::OutGiftBrainrotZone(0);
-  EXPECT_EQ(circle->interactCount, 1);
+  EXPECT_FALSE(hud->IsShowingRwFail());
 }
 
 // ---- simple zones, walked into -----------------------------------------------------------------
