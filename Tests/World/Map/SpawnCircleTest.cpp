@@ -14,6 +14,7 @@
 #include "SupportChange/MOX_ConstName.h"
 #include "UI/Item/MOX_ItemInventory.h"
 #include "UI/MOX_InventoryItemController.h"
+#include "UI/Popup/MOX_CollectionController.h"
 #include "UI/Popup/MOX_NewCelestialPopup.h"
 #include "Tests/World/Map/MapFixture.h"
 #include "Tests/World/Map/OfferZonesGameFixture.h"
@@ -31,6 +32,7 @@ TEST_F(SpawnCircleGameTest, AnOfferTakesItsAdvertisementsAndGoesToTheInventoryWi
   MOX_RandomBrainrotZone* circle = Circle(0);
   ASSERT_NE(circle->brainrotData, nullptr) << "an offer stands once the loading screen is gone";
   const auto offered = circle->brainrotData;
+  ASSERT_FALSE(MOX_CollectionController::Ins && MOX_CollectionController::Ins->CheckHaveWorker(*offered));
   const int32_t need = circle->numAdNeed;
   ASSERT_GE(circle->idxRank, 3);
   ASSERT_EQ(need, circle->dataAdStealBrainrot.at(circle->idxRank)) << "the need is entry 10's count for the rank";
@@ -67,6 +69,8 @@ TEST_F(SpawnCircleGameTest, AnOfferTakesItsAdvertisementsAndGoesToTheInventoryWi
   EXPECT_EQ(got._brainrotData->idBrainrot, offered->idBrainrot);
   EXPECT_EQ(got._idxRank, rank);
   EXPECT_NE(got._brainrotData, offered) << "the player owns a copy of their own";
+  ASSERT_NE(MOX_CollectionController::Ins, nullptr);
+  EXPECT_TRUE(MOX_CollectionController::Ins->CheckHaveWorker(*offered)) << "the collection book heard of it";
   EXPECT_EQ(circle->offersDrawn, drawn + 1) << "a new offer is drawn at once";
   ASSERT_NE(circle->brainrotData, nullptr);
   EXPECT_EQ(circle->numAdCur, 0);

@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Log.h"
 #include "UI/MOX_InventoryItemController.h"
+#include "UI/Popup/MOX_CollectionController.h"
 
 namespace MOX_GiveBrainrot {
 
@@ -18,6 +19,7 @@ std::shared_ptr<MOX_BrainrotData> ToPlayer(const MOX_BrainrotData& record, int32
   item._idxRank = idxRank;
   item._brainrotData = own;
   inventory->AddItem(item, false);
+  if (auto* c = MOX_CollectionController::Ins) c->ItemCollected(*own);
   return own;
 }
 
