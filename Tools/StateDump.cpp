@@ -5,6 +5,8 @@
 
 #include "BookAndSellDump.h"
 
+#include "GearDump.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -426,6 +428,8 @@ Engine::Json::Value Capture() {
   d["hud"] = Hud(hud);
   d["notice"] = Notice(hud);
   d["speed"] = Speed();
+  d["gear"] = Gear(hud ? hud->gearShopPopup : nullptr);
+  d["coilGift"] = CoilGift();
   d["leaderBoard"] = LeaderBoard();
   d["collection"] = Collection();
   d["labels"] = DrawnLabels();

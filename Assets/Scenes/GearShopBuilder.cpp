@@ -1,6 +1,15 @@
 #include "Scenes/GearShopBuilder.h"
 
+#include <fmt/format.h>
+
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/UI/Button.h"
+#include "Engine/UI/WorldText.h"
+#include "Event/InGame/MOX_RandomCoilZone.h"
+#include "Input/MOX_Interactive.h"
+#include "RainbowChange/MOX_ChangeColorSprite.h"
+#include "Scenes/Level.h"
+#include "Scenes/SceneParts.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
@@ -62,8 +71,11 @@ Engine::Prefab GearCardPrefab() {
                           card->equipedBtn->gameObject()->SetActive(false);
                           auto* lock = UiNode("LockRebirth", t, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
                           UiImage(lock, "booster_cover", true);
-                          card->lockRebirthText = UiLabel("LockRebirthText", lock->transform(), "", 26,
-                                                          {1.f, 0.85f, 0.5f, 1.f});
+                          // The stage it waits for, over the icon; the name and prices stay readable under the cover.
+                          card->lockRebirthText =
+                              UiLabel("LockRebirthText", UiNode("LockRebirthTextBox", lock->transform(), {0.5f, 1.f},
+                                                                {0.5f, 1.f}, {0.f, -60.f}, {150.f, 100.f})->transform(),
+                                      "", 28, {1.f, 0.85f, 0.5f, 1.f});
                           card->lockRebirthButton = lock->gameObject()->AddComponent<Engine::UI::Button>();
                           card->lockRebirthGroup = lock->gameObject();
                           lock->gameObject()->SetActive(false);
@@ -86,6 +98,38 @@ void SetUpGearShop(MOX_GearShopController* shop, MOX_PoolManager* pool, const st
                       {0.5f, 1.f});
   shop->content = grid->transform();
   if (pool) pool->gearContentItemTemplate = GearCardPrefab();
+}
+
+MOX_RandomCoilZone* BuildCoilGift(GameObject* circle, MOX_GearShopController* shop, int signLayer, const CaptionDesc& words,
+                                  const CaptionDesc& captions) {
+  auto* zone = circle->AddComponent<MOX_RandomCoilZone>();
+  zone->gearShopController = shop;
+  MOX_ListGearData table;
+  std::string why;
+  const int coils = shop && MOX_GearTable::Read(shop->dataAllGearStr, table, why)
+                        ? std::max(0, static_cast<int>(table._list.size()) - MOX_GearShopController::kFirstCoil)
+                        : 0;
+  Transform* t = circle->transform();
+  for (int i = 0; i < coils; ++i) {
+    GameObject* show = Node(fmt::format("Coil{}", i + MOX_GearShopController::kFirstCoil), t, {0.f, 1.3f, 0.f});
+    auto* body = show->AddComponent<Engine::MeshRenderer>();
+    body->shape = Engine::MeshRenderer::Shape::Cylinder;
+    body->size = {0.9f, 0.5f, 0.9f};
+    body->color = glm::mix(MOX_ChangeColorSprite::HueColor(static_cast<float>(i) / static_cast<float>(coils)), glm::vec4(1.f), 0.2f);
+    GameObject* top = Node("Top", show->transform(), {0.f, 0.45f, 0.f});
+    auto* cap = top->AddComponent<Engine::MeshRenderer>();
+    cap->shape = Engine::MeshRenderer::Shape::Sphere;
+    cap->size = glm::vec3(0.5f);
+    cap->color = {1.f, 1.f, 1.f, 1.f};
+    show->SetActive(false);
+    zone->objectSpawns.push_back(show);
+  }
+  zone->timeReduceText = CaptionLabel("CoilTime", t, {0.f, 3.4f, 0.f}, captions, 26);
+  zone->nameCoil = CaptionLabel("CoilName", t, {0.f, 3.0f, 0.f}, captions, 30);
+  zone->functionText = CaptionLabel("CoilFunction", t, {0.f, 2.6f, 0.f}, captions, 22);
+  zone->interactive = Sign("GetCoil", t, {0.f, 0.8f, 1.2f}, signLayer, words);
+  zone->interactiveText = CaptionLabel("CoilAds", zone->interactive->transform(), {0.f, 0.3f, 0.f}, words);
+  return zone;
 }
 
 }  // namespace SceneBuild

@@ -30,6 +30,7 @@
 #include "Scenes/EnemyBuilder.h"
 #include "Scenes/LeaderBoardBuilder.h"
 #include "Scenes/Level.h"
+#include "Scenes/GearShopBuilder.h"
 #include "Scenes/Looks/BrainrotLook.h"
 #include "Scenes/Looks/EffectLook.h"
 #include "Scenes/Looks/LevelLook.h"
@@ -252,7 +253,7 @@ void BuildMap(const Level& L, MOX_MapController* map, MOX_PlayerProcessing* play
   coilVolume->SetRadius(L.coilGift.radius);
   Looks::DressCircle(coil, Looks::Piece::CoilGift, L.coilGift.radius, L.coilGift.center.y);
   coilVolume->SetIsTrigger(true);
-  coil->AddComponent<MOX_RandomCoilZone>();
+  BuildCoilGift(coil, hud->gearShopPopup, L.signLayer, L.signCaptions, L.zoneCaptions);
 
   if (L.leaderBoard.present) BuildLeaderBoard(L.leaderBoard, wt, nav);
 

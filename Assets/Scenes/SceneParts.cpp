@@ -85,6 +85,7 @@ constexpr SignLook kSignLooks[] = {
     {"OpenLuckyBlock", "打开", {1.f, 0.55f, 0.15f, 1.f}}, {"Unlock", "解锁", {0.40f, 0.70f, 1.00f, 1.f}},
     {"UnlockMoney", "付钱解锁", {1.00f, 0.80f, 0.20f, 1.f}}, {"UnlockAd", "看广告", {0.40f, 0.70f, 1.00f, 1.f}},
     {"OpenStand", "打开", {1.f, 0.55f, 0.15f, 1.f}},     {"GetGift", "领取", {0.95f, 0.45f, 0.85f, 1.f}},
+    {"GetCoil", "领取", {0.55f, 0.85f, 1.00f, 1.f}},
 };
 
 MOX_Interactive* Sign(const std::string& name, Transform* parent, const glm::vec3& at, int layer,

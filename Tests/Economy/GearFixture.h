@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Ads/Scripts/AdManager.h"
+#include "RemoteConfig/Scripts/RemoteConfigManager.h"
 #include "Engine/Services/ScriptedAdNetwork.h"
 #include "Engine/UI/RectTransform.h"
 #include "ServiceHub.h"
@@ -34,11 +35,24 @@ class GearFixture : public BaseFixture {
   }
 
   void SetUp() override {
+    InstallNetwork();
+    BaseFixture::SetUp();
+  }
+  void InstallNetwork() {
     ServiceHub::Reset();
     auto n = std::make_unique<Net>();
     net = n.get();
     ServiceHub::SetAdNetwork(std::move(n));
-    BaseFixture::SetUp();
+  }
+  /// For a table of cases: a fresh engine, an empty store, a fresh network and the world anew.
+  void Fresh() {
+    Engine::Runtime::Reset();
+    Engine::PrefStore::Instance().OpenInMemory();
+    InstallNetwork();
+    errors.clear();
+    shop = nullptr;
+    map = nullptr;
+    Build();
   }
   void TearDown() override {
     BaseFixture::TearDown();
@@ -61,6 +75,17 @@ class GearFixture : public BaseFixture {
     Frames(4);
   }
 
+  /// A configuration manager that answers with `entries` (index → text), its fetch complete.
+  static RemoteConfigManager* Remote(const std::vector<std::pair<int, std::string>>& entries) {
+    auto* go = Engine::GameObject::Create("RemoteConfig");
+    auto* rc = go->AddComponent<RemoteConfigManager>();
+    go->SetActive(false);  // no fetch: the values are laid out here
+    rc->RemoteData.resize(RemoteConfigManager::kEntryCount);
+    for (const auto& [n, text] : entries) rc->RemoteData[static_cast<size_t>(n)].Data = text;
+    rc->IsFetchComplete(true);
+    return rc;
+  }
+
   /// The gear templates of the game, as the inventory reads them.
   void Templates() {
     inventory->dataItemGearStr = ReadData("Tables/inventory_gear_items.json");
@@ -81,6 +106,11 @@ class GearFixture : public BaseFixture {
   void Shop(const std::string& tableText) {
     auto* rootGo = Engine::GameObject::CreateInactive("GearShopPopup", root_->transform());
     rootGo->AddComponent<Engine::UI::RectTransform>();
+    MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
+    if (!hud->showRWFailGO) {
+      hud->showRWFailGO = Engine::GameObject::Create("RewardFailed", hud->transform());
+      hud->showRWFailGO->SetActive(false);
+    }
     auto* frame = Engine::GameObject::Create("GearShopPopupFrame", rootGo->transform());
     auto* rect = frame->AddComponent<Engine::UI::RectTransform>();
     frame->SetActive(false);
