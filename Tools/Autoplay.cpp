@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "Bot/MOX_Boss.h"
@@ -22,6 +23,7 @@
 #include "GamePlay/MOX_GameManager.h"
 #include "GamePlay/MOX_MapController.h"
 #include "GamePlay/MOX_MiniHeadRoom.h"
+#include "GamePlay/MOX_UnlockMiniZone.h"
 #include "Input/MOX_Interactive.h"
 #include "Player/MOX_PlayerMoveController.h"
 #include "Player/MOX_PlayerProcessing.h"
@@ -29,6 +31,8 @@
 #include "UI/Item/MOX_ItemInventory.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/MOX_InventoryItemController.h"
+#include "UI/Item/MOX_GearContentItem.h"
+#include "UI/Popup/MOX_GearShopController.h"
 #include "UI/Popup/MOX_IPopup.h"
 #include "UI/Popup/MOX_RevivePopup.h"
 #include "Engine/UI/Button.h"
@@ -104,12 +108,148 @@ float CarrySpeed(const MOX_PlayerMoveController* move, float delay) {
   return move->moveSpeedAdd + move->speedMoverment * m;
 }
 
+// The brainrot ids the next rebirth asks for that the player does not own yet (the stage's record
+// names catalogue positions; the catalogue is ordered by id).
+std::vector<int32_t> MissingForRebirth(const MOX_MapController* map) {
+  std::vector<int32_t> out;
+  const auto& stages = map->listDataRebirth.listDataRebirth;
+  const int32_t stage = MOX_SavePref::GetDataRebirth();
+  if (stage < 0 || static_cast<size_t>(stage) >= stages.size()) return out;
+  const MOX_InventoryItemController* inv = MOX_InventoryItemController::Existing();
+  for (int32_t pos : stages[static_cast<size_t>(stage)].indexBrainrotNeed) {
+    const auto& list = map->listDataBrainrot.listBrainrot;
+    if (pos < 0 || static_cast<size_t>(pos) >= list.size() || !list[static_cast<size_t>(pos)]) continue;
+    const int32_t id = list[static_cast<size_t>(pos)]->idBrainrot;
+    const bool owned = (inv && inv->CheckHaveBrainrot(id)) || (map->basePlayer && map->basePlayer->CheckHaveBrainrotId(id));
+    if (!owned) out.push_back(id);
+  }
+  return out;
+}
+
+// The weakest ordinary brainrot placed on the base (null when a slot is free or none is placed).
+const MOX_BasePutBrainrot* WeakestPlaced(const std::vector<MOX_BasePutBrainrot*>& slots) {
+  const MOX_BasePutBrainrot* weakest = nullptr;
+  for (const MOX_BasePutBrainrot* s : slots)
+    if (s && s->brainrot && s->brainrot->brainrotData && !s->brainrot->IsLucky && s->brainrot->pickInteractive &&
+        (!weakest || s->brainrot->brainrotData->ProductivityCur() < weakest->brainrot->brainrotData->ProductivityCur()))
+      weakest = s;
+  return weakest;
+}
+
+// The next closed head (heads open in order), or null.
+MOX_UnlockMiniZone* NextLock(const MOX_MapController* map) {
+  for (MOX_UnlockMiniZone* lock : map->unlockMiniZones)
+    if (lock && !lock->isUnlock && lock->gameObject()->activeInHierarchy() && lock->unlockInteractive &&
+        lock->unlockInteractive->gameObject()->activeInHierarchy())
+      return lock;
+  return nullptr;
+}
+
+MOX_GearShopController* GearShop() {
+  MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
+  return hud ? hud->gearShopPopup : nullptr;
+}
+
+// A shown, interactable button whose middle lies on the screen.
+bool Pressable(const Engine::UI::Button* b) {
+  if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
+  auto* rt = b->gameObject()->GetComponent<Engine::UI::RectTransform>();
+  if (!rt) return false;
+  const glm::vec2 at = Engine::UI::Canvas::ScreenRectOf(rt).center(), screen = Engine::UI::Canvas::ScreenSize();
+  return at.x >= 0.f && at.y >= 0.f && at.x <= screen.x && at.y <= screen.y;
+}
+
+// Taps a button of a window by what is on the screen: the middle of its rectangle.
+bool Press(Fingers& fingers, const Engine::UI::Button* b) {
+  if (!Pressable(b)) return false;
+  fingers.Tap(Engine::UI::Canvas::ScreenRectOf(b->gameObject()->GetComponent<Engine::UI::RectTransform>()).center());
+  return true;
+}
+
 }  // namespace
 
 std::string Autoplayer::Summary() const {
-  return fmt::format("autoplay: {} steals, {} brought home, {} placed, {} upgrades, {} collecting rounds, {} deaths",
-                     counts_.steals, counts_.broughtHome, counts_.placed, counts_.upgrades, counts_.collects,
-                     counts_.deaths);
+  return fmt::format(
+      "autoplay: {} steals, {} brought home, {} placed, {} upgrades, {} collecting rounds, {} deaths, {} heads opened, "
+      "{} gear bought",
+      counts_.steals, counts_.broughtHome, counts_.placed, counts_.upgrades, counts_.collects, counts_.deaths,
+      counts_.heads, counts_.gear);
+}
+
+glm::vec3 Autoplayer::ZonePoint(const char* name) {
+  auto it = zonePoints_.find(name);
+  if (it == zonePoints_.end()) {
+    // Looked up once: the zones stand where the level put them for the whole game.
+    const Engine::GameObject* g = Engine::GameObject::Find(name);
+    it = zonePoints_.emplace(name, g ? std::optional<glm::vec3>(CenterOf(g)) : std::nullopt).first;
+  }
+  return it->second.value_or(glm::vec3(std::numeric_limits<float>::quiet_NaN()));
+}
+
+int32_t Autoplayer::PickGear() const {
+  const MOX_GearShopController* shop = GearShop();
+  if (!shop || !shop->isGetData) return -1;
+  const int64_t money = MOX_SavePref::GetMoney();
+  const auto& table = shop->DataAllGear()._list;
+  int32_t best = -1;
+  std::pair<bool, int64_t> bestKey{false, -1};
+  for (const MOX_GearContentItem* card : shop->items) {
+    if (!card || card->idxContent < 0 || card->isLock || card->priceMoney <= 0) continue;
+    if (shop->StateOf(card->idxContent) != 0) continue;
+    // Shoes make every steal safer: half the wallet for them, a quarter for a hand item.
+    const bool shoes = card->idxType == 1;
+    if (card->priceMoney > (shoes ? money / 2 : money / 4)) continue;
+    const int32_t worn = shop->EquippedOfType(card->idxType + 1);
+    const int64_t wornPrice = worn >= 0 && static_cast<size_t>(worn) < table.size() ? table[static_cast<size_t>(worn)].priceMoney : 0;
+    if (card->priceMoney <= wornPrice) continue;  // dearer is better within a kind
+    const std::pair<bool, int64_t> key{shoes, card->priceMoney};
+    if (key > bestKey) bestKey = key, best = card->idxContent;
+  }
+  return best;
+}
+
+bool Autoplayer::HandleShop(MOX_IPopup* shown) {
+  MOX_GearShopController* shop = GearShop();
+  if (!shop || shown != shop) return false;
+  const double now = Engine::Time::GameTime();
+  if (now < popupPressAt_ || fingers_.Tapping()) return true;
+  popupPressAt_ = now + 0.5;
+  if (gear_ >= 0 && shop->StateOf(gear_) != 0) {
+    ++counts_.gear;
+    gear_ = -1;
+  }
+  const int32_t want = goal_ == Goal::Shop ? PickGear() : -1;
+  if (want >= 0 && want != gear_) {
+    MOX_GearContentItem* card = shop->GetItemIndex(want);
+    if (card && Press(fingers_, card->buyMoneyBtn)) {
+      gear_ = want;
+      return true;
+    }
+  }
+  // Nothing (more) to buy, or the press did not buy it: close the shop.
+  gear_ = -1;
+  shopRestUntil_ = now + (want >= 0 ? 120.0 : 30.0);
+  Press(fingers_, shop->closeButton);
+  if (goal_ == Goal::Shop) SetGoal(Goal::Idle, dest_);
+  return true;
+}
+
+bool Autoplayer::TapSignFrom(const glm::vec3& stand, Engine::GameObject* sign) {
+  const double now = Engine::Time::GameTime();
+  if (step_ == 0) {
+    if (WalkToward(stand, 0.8f)) {
+      step_ = 1;
+      stepSince_ = now;
+    }
+    return false;
+  }
+  if (step_ == 1) {
+    fingers_.Lift();
+    if (!sign->activeInHierarchy() || now - stepSince_ > 6.0) return true;  // it did not work out
+    if (fingers_.TurnToward(sign) && fingers_.TapWorld(CenterOf(sign))) step_ = 2;
+    return false;
+  }
+  return !fingers_.Tapping();
 }
 
 bool Autoplayer::WalkToward(const glm::vec3& to, float within) {
@@ -171,16 +311,18 @@ void Autoplayer::Tick() {
     return;
   }
   wasAlive_ = true;
-  // A window opened in the way (a zone's shop, an offer): read it a moment, then close it.
+  // A window on screen: the shop it went for is used; any other (an offer) is read a moment, then closed.
   if (MOX_CanvasManager* hud = MOX_CanvasManager::Instance()) {
     MOX_IPopup* shown = hud->ShownPopup();
     if (shown && shown != hud->revivePopup && shown->closeButton) {
       if (!popupSeen_) {
         popupSeen_ = true;
         popupCloseAt_ = now + 1.0;
+        popupPressAt_ = now + 0.6;
         fingers_.LiftAll();
         walker_.Stop();
       }
+      if (HandleShop(shown)) return;
       if (now >= popupCloseAt_ && !fingers_.Tapping())
         if (auto* rt = shown->closeButton->gameObject()->GetComponent<Engine::UI::RectTransform>()) {
           fingers_.Tap(Engine::UI::Canvas::ScreenRectOf(rt).center());
@@ -248,16 +390,34 @@ void Autoplayer::Decide() {
         }
       }
   }
-  // 3. A brainrot in the inventory and a free slot: take it in hand.
-  if (inv && freeSlot >= 0 && !player->IsHaveBrainrotHand())
+  // 3. The best brainrot of the inventory: with a free slot, take it in hand; with the base full
+  //    and it better than the weakest placed one, pick that one up first (into the inventory).
+  int32_t bestEntry = -1;
+  int64_t bestYield = -1;
+  if (inv)
     for (size_t i = 0; i < inv->listItemInventory.size(); ++i) {
       const MOX_ItemInventory* e = inv->listItemInventory[i];
-      if (e && e->interactable && e->_itemData._type == MOX_ItemType::brainrot) {
-        placeIndex_ = static_cast<int32_t>(i);
-        SetGoal(Goal::Press, at);
-        return;
+      if (e && e->interactable && e->_itemData._type == MOX_ItemType::brainrot && e->_itemData._brainrotData &&
+          e->_itemData._brainrotData->typeBrainrot == MOX_TypeBrainrot::basicBrainrot &&
+          e->_itemData._brainrotData->ProductivityCur() > bestYield) {
+        bestYield = e->_itemData._brainrotData->ProductivityCur();
+        bestEntry = static_cast<int32_t>(i);
       }
     }
+  const MOX_BasePutBrainrot* weakest = freeSlot < 0 ? WeakestPlaced(slots) : nullptr;
+  if (bestEntry >= 0 && !player->IsHaveBrainrotHand()) {
+    if (freeSlot >= 0) {
+      placeIndex_ = bestEntry;
+      SetGoal(Goal::Press, at);
+      return;
+    }
+    if (weakest && bestYield > weakest->brainrot->brainrotData->ProductivityCur() && now >= swapRestUntil_) {
+      slot_ = weakest->idxInBaseManager;
+      SetGoal(Goal::Unplace, weakest->transform()->position() + glm::vec3(0.f, 0.f, 3.f));
+      swapRestUntil_ = now + 30.0;
+      return;
+    }
+  }
   // 4. Collect when the coins waiting are worth the walk.
   int64_t pending = 0, perSecond = 0;
   for (const MOX_BasePutBrainrot* s : slots)
@@ -283,8 +443,28 @@ void Autoplayer::Decide() {
       return;
     }
   }
-  // 5. Upgrade the cheapest placed brainrot the wallet covers, keeping a little for the road.
   const int64_t money = MOX_SavePref::GetMoney();
+  // 5. Open the next head once the wallet covers it: from in front of its lock, tap the pay sign.
+  if (MOX_UnlockMiniZone* lock = NextLock(map); lock && now >= headRestUntil_ && money >= lock->moneyRequireUnlock) {
+    lock_ = lock->id;
+    const glm::vec3 sign = CenterOf(lock->unlockInteractive->gameObject());
+    float front = lock->transform()->position().z - 4.5f;
+    if (auto* c = lock->gameObject()->GetComponent<Engine::Collider>()) front = c->bounds().min.z - 3.5f;
+    // Well outside its volume (no advertisement ring) and off the teleport pads beside it.
+    SetGoal(Goal::UnlockHead, {sign.x, 0.f, front});
+    headRestUntil_ = now + 30.0;  // a try that comes to nothing is not repeated at once
+    return;
+  }
+  // 6. Gear worth its price: into the gear-shop zone, where the shop opens.
+  if (now >= shopRestUntil_ && PickGear() >= 0) {
+    const glm::vec3 zone = ZonePoint("GearShopZone");
+    if (!std::isnan(zone.x)) {
+      SetGoal(Goal::Shop, {zone.x, 0.f, zone.z});
+      shopRestUntil_ = now + 30.0;
+      return;
+    }
+  }
+  // 7. Upgrade the cheapest placed brainrot the wallet covers, keeping a little for the road.
   const MOX_BasePutBrainrot* cheapest = nullptr;
   for (const MOX_BasePutBrainrot* s : slots)
     if (s && s->brainrot && s->brainrot->upgradeInteractive && s->brainrot->UpgradePrice() > 0 &&
@@ -296,17 +476,23 @@ void Autoplayer::Decide() {
     SetGoal(Goal::Upgrade, cheapest->transform()->position() + glm::vec3(0.f, 0.f, 3.f));
     return;
   }
-  // 6. Steal: the most productive brainrot of an open room whose boss the carrier can outrun.
-  if (freeSlot < 0 || !player->canSteal) return;
-  const MOX_BrainrotTarget target = PickSteal(at);
+  // 8. Steal: the most productive brainrot of an open room whose boss the carrier can outrun. With
+  //    the base full only one that beats the weakest placed one (it is swapped in), or one the
+  //    next rebirth asks for (kept in the inventory).
+  if (!player->canSteal) return;
+  const int64_t beat = freeSlot >= 0 ? -1 : weakest ? weakest->brainrot->brainrotData->ProductivityCur() : -1;
+  if (freeSlot < 0 && !weakest) return;
+  const MOX_BrainrotTarget target = PickSteal(at, beat, MissingForRebirth(map));
   if (target.room < 0) return;
   room_ = target.room;
   unit_ = target.unit;
   SetGoal(Goal::Steal, target.position);
 }
 
-Autoplayer::MOX_BrainrotTarget Autoplayer::PickSteal(const glm::vec3& at) const {
+Autoplayer::MOX_BrainrotTarget Autoplayer::PickSteal(const glm::vec3& at, int64_t beat,
+                                                     const std::vector<int32_t>& wanted) const {
   MOX_BrainrotTarget best;
+  bool bestWanted = false;
   const MOX_MapController* map = MOX_MapController::Ins;
   const MOX_PlayerProcessing* player = Player();
   int64_t bestYield = -1;
@@ -333,7 +519,11 @@ Autoplayer::MOX_BrainrotTarget Autoplayer::PickSteal(const glm::vec3& at) const 
         if (run / carry + kEscapeMargin >= catchAt) continue;
       }
       const int64_t yield = unit->brainrotData->ProductivityCur();
-      if (yield > bestYield) {
+      const bool isWanted = std::find(wanted.begin(), wanted.end(), unit->brainrotData->idBrainrot) != wanted.end();
+      if (!isWanted && yield <= beat) continue;
+      // What the next rebirth asks for comes first, then the yield.
+      if (std::pair(isWanted, yield) > std::pair(bestWanted, bestYield)) {
+        bestWanted = isWanted;
         bestYield = yield;
         best.room = static_cast<int32_t>(r);
         best.unit = static_cast<int32_t>(u);
@@ -447,6 +637,48 @@ void Autoplayer::Act() {
       SetGoal(Goal::Idle, dest_);
       return;
     }
+    case Goal::Unplace: {
+      const auto slots = Slots(map->basePlayer);
+      const MOX_BasePutBrainrot* s =
+          slot_ >= 0 && static_cast<size_t>(slot_) < slots.size() ? slots[static_cast<size_t>(slot_)] : nullptr;
+      if (!s || !s->brainrot || !s->brainrot->pickInteractive || player->IsHaveBrainrotHand()) {
+        SetGoal(Goal::Idle, dest_);  // picked up (or gone): the next decision places the better one
+        return;
+      }
+      if (TapSignFrom(dest_, s->brainrot->pickInteractive->gameObject())) SetGoal(Goal::Idle, dest_);
+      return;
+    }
+    case Goal::UnlockHead: {
+      MOX_UnlockMiniZone* lock =
+          lock_ >= 0 && static_cast<size_t>(lock_) < map->unlockMiniZones.size() ? map->unlockMiniZones[static_cast<size_t>(lock_)] : nullptr;
+      if (!lock || lock->isUnlock || !lock->unlockInteractive) {
+        if (lock && lock->isUnlock && step_ >= 2) ++counts_.heads;
+        SetGoal(Goal::Idle, dest_);
+        return;
+      }
+      if (!TapSignFrom(dest_, lock->unlockInteractive->gameObject())) return;
+      if (lock->isUnlock)
+        ++counts_.heads;
+      else
+        headRestUntil_ = now + 60.0;
+      SetGoal(Goal::Idle, dest_);
+      return;
+    }
+    case Goal::Shop:
+      // The shop opens after the zone's ring; its window is then handled before Act runs.
+      if (step_ == 0) {
+        if (WalkToward(dest_, 0.8f)) {
+          step_ = 1;
+          stepSince_ = now;
+        }
+        return;
+      }
+      fingers_.Lift();
+      if (now - stepSince_ > 6.0) {  // no shop came up
+        shopRestUntil_ = now + 120.0;
+        SetGoal(Goal::Idle, dest_);
+      }
+      return;
     case Goal::Steal: {
       const MOX_MiniHeadRoom* room =
           room_ >= 0 && static_cast<size_t>(room_) < map->headRooms.size() ? map->headRooms[static_cast<size_t>(room_)] : nullptr;

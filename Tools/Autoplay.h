@@ -4,31 +4,44 @@
 //
 // Its loop, decided afresh whenever a leg ends:
 // 1. Collect: walk over the coin zones of the own base whose coins are worth the walk.
-// 2. Place: a brainrot in the inventory and a free slot on the base → press its entry (it goes
-//    into the hand) and walk onto the slot.
+// 2. Place: the best brainrot of the inventory and a free slot on the base → press its entry (it
+//    goes into the hand) and walk onto the slot. With the base full and that brainrot better than
+//    the weakest placed one, tap the weakest one's pick sign first (it goes into the inventory).
 // 3. Upgrade: when the wallet covers a placed brainrot's upgrade, walk in front of it and tap its
 //    sign, swinging the camera round the player until the sign is the first thing its ray meets.
 // 4. Steal: pick the head room with the best brainrot the player can bring home alive — the boss
 //    of that room is idle and the way out is short enough against the boss's speed — walk in, tap
-//    the pick sign and run back over the safe line, away from the chasing boss; then home.
+//    the pick sign and run back over the safe line, away from the chasing boss; then home. With the
+//    base full only a brainrot better than the weakest placed one, or one the next rebirth needs.
+// 5. Open the next closed head once the wallet covers its price: walk up to its lock and tap the
+//    pay sign.
+// 6. Gear: when half the wallet buys shoes faster than the ones worn (a quarter: a better hand
+//    item), walk into the gear-shop zone and press the card's buy button in the shop's window.
 // It never walks into a room whose boss is chasing or awake, and waits outside instead. Caught, it
-// answers the revive offer with its no-thanks button.
+// answers the revive offer with its no-thanks button. Any other window is read a moment and closed.
 //
 // Every choice follows from the game's state, so one seed gives one game.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "Fingers.h"
+
+namespace Engine {
+class GameObject;
+}
+class MOX_IPopup;
 #include "Walker.h"
 
 namespace Tools {
 
 class Autoplayer {
  public:
-  enum class Goal { Idle, Collect, Press, Place, Upgrade, Steal, Escape };
+  enum class Goal { Idle, Collect, Press, Place, Unplace, Upgrade, Steal, Escape, UnlockHead, Shop };
 
   /// Decides and pushes the inputs of the next frame; call once after every frame.
   void Tick();
@@ -37,6 +50,7 @@ class Autoplayer {
   /// How often each thing was done (for the log line at the end of a run).
   struct Counts {
     int steals = 0, broughtHome = 0, placed = 0, upgrades = 0, collects = 0, deaths = 0;
+    int heads = 0, gear = 0;
   };
   const Counts& counts() const { return counts_; }
   /// One line summing up the run.
@@ -51,12 +65,22 @@ class Autoplayer {
   void Decide();
   void Act();
   void SetGoal(Goal g, const glm::vec3& dest);
-  /// The brainrot worth stealing from where the player stands; room -1 when none is safe.
-  MOX_BrainrotTarget PickSteal(const glm::vec3& at) const;
+  /// The brainrot worth stealing from where the player stands: one of `wanted` (ids) first, else
+  /// the best yield above `beat`; room -1 when none is safe.
+  MOX_BrainrotTarget PickSteal(const glm::vec3& at, int64_t beat, const std::vector<int32_t>& wanted) const;
   /// Walks the stick toward `to` along a navigation-mesh path; true when within `within` metres.
   /// A walk that finds no way drops the goal.
   bool WalkToward(const glm::vec3& to, float within);
+  /// The gear index worth buying now with the wallet, or -1.
+  int32_t PickGear() const;
+  /// The window on screen is handled (a purchase pressed, or its close button); false: not ours.
+  bool HandleShop(MOX_IPopup* shown);
+  /// Where a zone of the level stands (its name looked up once); NaN when there is none.
+  glm::vec3 ZonePoint(const char* name);
+  /// Walks to `stand`, then turns toward `sign` and taps it; true once the tap is over.
+  bool TapSignFrom(const glm::vec3& stand, Engine::GameObject* sign);
 
+  std::map<std::string, std::optional<glm::vec3>> zonePoints_;
   Fingers fingers_;
   Walker walker_;
   Goal goal_ = Goal::Idle;
@@ -76,6 +100,12 @@ class Autoplayer {
   double reviveTapAt_ = 0;       // the next tap on the revive offer's no-thanks button
   bool popupSeen_ = false;       // a window is open in the way
   double popupCloseAt_ = 0;      // the next tap on its close button
+  int32_t lock_ = -1;             // the head lock being opened
+  int32_t gear_ = -1;             // the gear index being bought
+  double headRestUntil_ = 0;      // no head unlock tries before this game time
+  double shopRestUntil_ = 0;      // no shop trips before this game time
+  double swapRestUntil_ = 0;      // no picking up a placed brainrot before this game time
+  double popupPressAt_ = 0;       // the next press in a window we use
   bool wasAlive_ = true;
   bool wasCarrying_ = false;
 };
