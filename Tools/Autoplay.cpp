@@ -35,6 +35,7 @@
 #include "UI/Popup/MOX_GearShopController.h"
 #include "UI/Popup/MOX_IPopup.h"
 #include "UI/Popup/MOX_RevivePopup.h"
+#include "UI/Popup/MOX_UpSpeedPopup.h"
 #include "Engine/UI/Button.h"
 
 namespace Tools {
@@ -47,6 +48,8 @@ constexpr float kCatchReach = 1.6f;      // a boss this close catches the carrie
 constexpr double kCollectEvery = 45.0;   // seconds between collecting rounds
 constexpr float kSafeDepth = 3.f;        // how far past the safe line an escape runs (m)
 constexpr double kStandInZone = 1.4;     // seconds to stand in a zone (its ring runs 1 s)
+constexpr int32_t kMostLevelsWished = 400;  // more speed levels than this are not planned for
+constexpr double kSaveHorizon = 300.0;   // seconds of yield the autoplayer saves up for a head or a rebirth
 
 MOX_PlayerProcessing* Player() {
   auto* gm = MOX_GameManager::Existing();
@@ -126,6 +129,14 @@ std::vector<int32_t> MissingForRebirth(const MOX_MapController* map) {
   return out;
 }
 
+// The record of the stage the next rebirth leaves, or null at the last stage.
+const MOX_DataRebirth* NextRebirth(const MOX_MapController* map) {
+  const auto& stages = map->listDataRebirth.listDataRebirth;
+  const int32_t stage = MOX_SavePref::GetDataRebirth();
+  if (stage < 0 || static_cast<size_t>(stage) + 1 >= stages.size()) return nullptr;
+  return &stages[static_cast<size_t>(stage)];
+}
+
 // The weakest ordinary brainrot placed on the base (null when a slot is free or none is placed).
 const MOX_BasePutBrainrot* WeakestPlaced(const std::vector<MOX_BasePutBrainrot*>& slots) {
   const MOX_BasePutBrainrot* weakest = nullptr;
@@ -171,9 +182,9 @@ bool Press(Fingers& fingers, const Engine::UI::Button* b) {
 std::string Autoplayer::Summary() const {
   return fmt::format(
       "autoplay: {} steals, {} brought home, {} placed, {} upgrades, {} collecting rounds, {} deaths, {} heads opened, "
-      "{} gear bought",
+      "{} gear bought, {} speed levels bought, {} lucky blocks opened",
       counts_.steals, counts_.broughtHome, counts_.placed, counts_.upgrades, counts_.collects, counts_.deaths,
-      counts_.heads, counts_.gear);
+      counts_.heads, counts_.gear, counts_.speedLevels, counts_.blocks);
 }
 
 glm::vec3 Autoplayer::ZonePoint(const char* name) {
@@ -209,6 +220,8 @@ int32_t Autoplayer::PickGear() const {
 }
 
 bool Autoplayer::HandleShop(MOX_IPopup* shown) {
+  MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
+  if (hud && hud->upSpeedPopup && shown == hud->upSpeedPopup) return HandleSpeed(hud->upSpeedPopup);
   MOX_GearShopController* shop = GearShop();
   if (!shop || shown != shop) return false;
   const double now = Engine::Time::GameTime();
@@ -231,6 +244,25 @@ bool Autoplayer::HandleShop(MOX_IPopup* shown) {
   shopRestUntil_ = now + (want >= 0 ? 120.0 : 30.0);
   Press(fingers_, shop->closeButton);
   if (goal_ == Goal::Shop) SetGoal(Goal::Idle, dest_);
+  return true;
+}
+
+bool Autoplayer::HandleSpeed(MOX_UpSpeedPopup* window) {
+  const double now = Engine::Time::GameTime();
+  if (now < popupPressAt_ || fingers_.Tapping()) return true;
+  popupPressAt_ = now + 0.4;
+  const int32_t level = window->SpeedCur();
+  const int64_t money = MOX_SavePref::GetMoney();
+  // Each press must have bought its levels; one that did not ends the visit.
+  if (goal_ == Goal::Speed && level < speedTarget_ && level != speedPressedAt_) {
+    speedPressedAt_ = level;
+    if (speedTarget_ - level >= 10 && money >= window->priceUp10Cur && Press(fingers_, window->Add10SpeedBtn)) return true;
+    if (money >= window->priceUp1Cur && Press(fingers_, window->Add1SpeedBtn)) return true;
+  }
+  if (goal_ == Goal::Speed) counts_.speedLevels += std::max(0, level - levelBefore_);
+  speedPressedAt_ = -1;
+  Press(fingers_, window->closeBtn ? window->closeBtn : window->closeButton);
+  if (goal_ == Goal::Speed) SetGoal(Goal::Idle, dest_);
   return true;
 }
 
@@ -404,6 +436,13 @@ void Autoplayer::Decide() {
         bestEntry = static_cast<int32_t>(i);
       }
     }
+  // A lucky block waits for a slot no brainrot wants (placed, it is opened there).
+  if (bestEntry < 0 && inv && freeSlot >= 0)
+    for (size_t i = 0; i < inv->listItemInventory.size() && bestEntry < 0; ++i) {
+      const MOX_ItemInventory* e = inv->listItemInventory[i];
+      if (e && e->interactable && e->_itemData._type == MOX_ItemType::brainrot && e->_itemData._brainrotData)
+        bestEntry = static_cast<int32_t>(i);
+    }
   const MOX_BasePutBrainrot* weakest = freeSlot < 0 ? WeakestPlaced(slots) : nullptr;
   if (bestEntry >= 0 && !player->IsHaveBrainrotHand()) {
     if (freeSlot >= 0) {
@@ -444,7 +483,16 @@ void Autoplayer::Decide() {
     }
   }
   const int64_t money = MOX_SavePref::GetMoney();
-  // 5. Open the next head once the wallet covers it: from in front of its lock, tap the pay sign.
+  // 5. A lucky block on the base: tap its open sign, and it rolls a brainrot in its place.
+  for (const MOX_BasePutBrainrot* s : slots)
+    if (s && s->brainrot && s->brainrot->IsLucky && !s->brainrot->isRolling && s->brainrot->openLuckyBlockInteractive &&
+        s->brainrot->openLuckyBlockInteractive->gameObject()->activeInHierarchy() && now >= blockRestUntil_) {
+      slot_ = s->idxInBaseManager;
+      blockRestUntil_ = now + 30.0;
+      SetGoal(Goal::OpenBlock, s->transform()->position() + glm::vec3(0.f, 0.f, 3.f));
+      return;
+    }
+  // 6. Open the next head once the wallet covers it: from in front of its lock, tap the pay sign.
   if (MOX_UnlockMiniZone* lock = NextLock(map); lock && now >= headRestUntil_ && money >= lock->moneyRequireUnlock) {
     lock_ = lock->id;
     const glm::vec3 sign = CenterOf(lock->unlockInteractive->gameObject());
@@ -455,8 +503,17 @@ void Autoplayer::Decide() {
     headRestUntil_ = now + 30.0;  // a try that comes to nothing is not repeated at once
     return;
   }
-  // 6. Gear worth its price: into the gear-shop zone, where the shop opens.
-  if (now >= shopRestUntil_ && PickGear() >= 0) {
+  // Saving up: a head or a rebirth that the yield pays within a few minutes keeps the wallet for
+  // it — no gear, speed or upgrades meanwhile.
+  const std::vector<int32_t> missing = MissingForRebirth(map);
+  bool saving = false;
+  auto saveFor = [&](int64_t cost) {
+    if (cost > money && static_cast<double>(cost - money) <= static_cast<double>(perSecond) * kSaveHorizon) saving = true;
+  };
+  if (const MOX_UnlockMiniZone* lock = NextLock(map)) saveFor(lock->moneyRequireUnlock);
+  if (const auto* record = NextRebirth(map); record && missing.empty()) saveFor(record->moneyRequire);
+  // 7. Gear worth its price: into the gear-shop zone, where the shop opens.
+  if (!saving && now >= shopRestUntil_ && PickGear() >= 0) {
     const glm::vec3 zone = ZonePoint("GearShopZone");
     if (!std::isnan(zone.x)) {
       SetGoal(Goal::Shop, {zone.x, 0.f, zone.z});
@@ -464,37 +521,51 @@ void Autoplayer::Decide() {
       return;
     }
   }
-  // 7. Upgrade the cheapest placed brainrot the wallet covers, keeping a little for the road.
+  // 8. Speed: when the next worthwhile steal only needs a faster carry and the levels for it are
+  //    the cheapest way there (no better shoes on offer), buy them in the speed window.
+  const int64_t beat = freeSlot >= 0 ? -1 : weakest ? weakest->brainrot->brainrotData->ProductivityCur() : -1;
+  int32_t levelsWished = 0;
+  const MOX_BrainrotTarget target =
+      freeSlot >= 0 || weakest ? PickSteal(at, beat, missing, &levelsWished) : MOX_BrainrotTarget{};
+  MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
+  MOX_UpSpeedPopup* speedShop = hud ? hud->upSpeedPopup : nullptr;
+  if (!saving && target.room < 0 && levelsWished > 0 && speedShop && now >= speedRestUntil_ && PickGear() < 0 &&
+      speedShop->GetPriceMoreUp(speedShop->SpeedCur(), levelsWished) <= money) {
+    speedTarget_ = speedShop->SpeedCur() + levelsWished;
+    levelBefore_ = speedShop->SpeedCur();
+    speedRestUntil_ = now + 30.0;
+    SetGoal(Goal::Speed, at);
+    return;
+  }
+  // 9. Upgrade the cheapest placed brainrot the wallet covers, keeping a little for the road.
   const MOX_BasePutBrainrot* cheapest = nullptr;
   for (const MOX_BasePutBrainrot* s : slots)
-    if (s && s->brainrot && s->brainrot->upgradeInteractive && s->brainrot->UpgradePrice() > 0 &&
+    if (s && s->brainrot && !s->brainrot->IsLucky && s->brainrot->upgradeInteractive && s->brainrot->UpgradePrice() > 0 &&
         (!cheapest || s->brainrot->UpgradePrice() < cheapest->brainrot->UpgradePrice()))
       cheapest = s;
-  if (cheapest && cheapest->brainrot->UpgradePrice() <= money && now >= upgradeRestUntil_) {
+  if (!saving && cheapest && cheapest->brainrot->UpgradePrice() <= money && now >= upgradeRestUntil_) {
     slot_ = cheapest->idxInBaseManager;
     // Stand in front of the slot (toward the door) so the sign is ahead of the camera.
     SetGoal(Goal::Upgrade, cheapest->transform()->position() + glm::vec3(0.f, 0.f, 3.f));
     return;
   }
-  // 8. Steal: the most productive brainrot of an open room whose boss the carrier can outrun. With
-  //    the base full only one that beats the weakest placed one (it is swapped in), or one the
-  //    next rebirth asks for (kept in the inventory).
-  if (!player->canSteal) return;
-  const int64_t beat = freeSlot >= 0 ? -1 : weakest ? weakest->brainrot->brainrotData->ProductivityCur() : -1;
-  if (freeSlot < 0 && !weakest) return;
-  const MOX_BrainrotTarget target = PickSteal(at, beat, MissingForRebirth(map));
-  if (target.room < 0) return;
+  // 10. Steal: the most productive brainrot of an open room whose boss the carrier can outrun.
+  //     With the base full only one that beats the weakest placed one (it is swapped in), or one
+  //     the next rebirth asks for (kept in the inventory).
+  if (!player->canSteal || target.room < 0) return;
   room_ = target.room;
   unit_ = target.unit;
   SetGoal(Goal::Steal, target.position);
 }
 
 Autoplayer::MOX_BrainrotTarget Autoplayer::PickSteal(const glm::vec3& at, int64_t beat,
-                                                     const std::vector<int32_t>& wanted) const {
+                                                     const std::vector<int32_t>& wanted, int32_t* levelsWished) const {
   MOX_BrainrotTarget best;
   bool bestWanted = false;
   const MOX_MapController* map = MOX_MapController::Ins;
   const MOX_PlayerProcessing* player = Player();
+  const float levelStep = player->playerMove ? player->playerMove->moveSpeedAddMulti : 0.f;
+  if (levelsWished) *levelsWished = 0;
   int64_t bestYield = -1;
   for (size_t r = 0; r < map->headRooms.size(); ++r) {
     const MOX_MiniHeadRoom* room = map->headRooms[r];
@@ -513,14 +584,23 @@ Autoplayer::MOX_BrainrotTarget Autoplayer::PickSteal(const glm::vec3& at, int64_
       const float carry = CarrySpeed(player->playerMove, unit->brainrotData->delayPlayer);
       const float run = PathLength(pos, {pos.x, 0.f, -kSafeDepth});
       if (run == std::numeric_limits<float>::infinity()) continue;
-      if (boss && bossSpeed > carry) {
-        const float gap = glm::length(boss->transform()->position() - pos) - kCatchReach;
-        const double catchAt = gap / (bossSpeed - carry);
-        if (run / carry + kEscapeMargin >= catchAt) continue;
-      }
       const int64_t yield = unit->brainrotData->ProductivityCur();
       const bool isWanted = std::find(wanted.begin(), wanted.end(), unit->brainrotData->idBrainrot) != wanted.end();
       if (!isWanted && yield <= beat) continue;
+      const float gap = boss ? glm::length(boss->transform()->position() - pos) - kCatchReach : 0.f;
+      auto outruns = [&](float speed) {
+        return !boss || bossSpeed <= speed || run / speed + kEscapeMargin < gap / (bossSpeed - speed);
+      };
+      if (!outruns(carry)) {
+        // Too slow with it now: how many speed levels would make the run safe?
+        if (levelsWished && levelStep > 0.f)
+          for (int32_t n = 1; n <= kMostLevelsWished; ++n)
+            if (outruns(carry + levelStep * static_cast<float>(n))) {
+              if (*levelsWished == 0 || n < *levelsWished) *levelsWished = n;
+              break;
+            }
+        continue;
+      }
       // What the next rebirth asks for comes first, then the yield.
       if (std::pair(isWanted, yield) > std::pair(bestWanted, bestYield)) {
         bestWanted = isWanted;
@@ -648,6 +728,22 @@ void Autoplayer::Act() {
       if (TapSignFrom(dest_, s->brainrot->pickInteractive->gameObject())) SetGoal(Goal::Idle, dest_);
       return;
     }
+    case Goal::OpenBlock: {
+      const auto slots = Slots(map->basePlayer);
+      const MOX_BasePutBrainrot* s =
+          slot_ >= 0 && static_cast<size_t>(slot_) < slots.size() ? slots[static_cast<size_t>(slot_)] : nullptr;
+      const MOX_Brainrot* unit = s ? s->brainrot : nullptr;
+      if (!unit || !unit->IsLucky || unit->isRolling || !unit->openLuckyBlockInteractive) {
+        if (unit && unit->isRolling && step_ >= 2) ++counts_.blocks;
+        SetGoal(Goal::Idle, dest_);
+        return;
+      }
+      if (TapSignFrom(dest_, unit->openLuckyBlockInteractive->gameObject())) {
+        if (unit->isRolling) ++counts_.blocks;
+        SetGoal(Goal::Idle, dest_);
+      }
+      return;
+    }
     case Goal::UnlockHead: {
       MOX_UnlockMiniZone* lock =
           lock_ >= 0 && static_cast<size_t>(lock_) < map->unlockMiniZones.size() ? map->unlockMiniZones[static_cast<size_t>(lock_)] : nullptr;
@@ -662,6 +758,28 @@ void Autoplayer::Act() {
       else
         headRestUntil_ = now + 60.0;
       SetGoal(Goal::Idle, dest_);
+      return;
+    }
+    case Goal::Speed: {
+      // The HUD's speed button opens the speed window, which is then handled before Act runs.
+      MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
+      const Engine::UI::Button* open =
+          hud && hud->upgradeSpeedBtn ? hud->upgradeSpeedBtn->GetComponent<Engine::UI::Button>() : nullptr;
+      if (step_ == 0) {
+        fingers_.Lift();
+        if (!fingers_.Tapping() && Press(fingers_, open)) {
+          step_ = 1;
+          stepSince_ = now;
+        } else if (now - goalSince_ > 2.0) {
+          speedRestUntil_ = now + 120.0;
+          SetGoal(Goal::Idle, dest_);
+        }
+        return;
+      }
+      if (now - stepSince_ > 4.0) {  // no window came up
+        speedRestUntil_ = now + 120.0;
+        SetGoal(Goal::Idle, dest_);
+      }
       return;
     }
     case Goal::Shop:

@@ -17,6 +17,9 @@
 //    pay sign.
 // 6. Gear: when half the wallet buys shoes faster than the ones worn (a quarter: a better hand
 //    item), walk into the gear-shop zone and press the card's buy button in the shop's window.
+// 7. Speed: when no brainrot worth stealing can be outrun but some would be with a few more speed
+//    levels, and the wallet covers the fewest that do, press the HUD's speed button and buy them
+//    (ten at a time, then one at a time) in the speed window.
 // It never walks into a room whose boss is chasing or awake, and waits outside instead. Caught, it
 // answers the revive offer with its no-thanks button. Any other window is read a moment and closed.
 //
@@ -35,13 +38,14 @@ namespace Engine {
 class GameObject;
 }
 class MOX_IPopup;
+class MOX_UpSpeedPopup;
 #include "Walker.h"
 
 namespace Tools {
 
 class Autoplayer {
  public:
-  enum class Goal { Idle, Collect, Press, Place, Unplace, Upgrade, Steal, Escape, UnlockHead, Shop };
+  enum class Goal { Idle, Collect, Press, Place, Unplace, Upgrade, Steal, Escape, UnlockHead, Shop, Speed, OpenBlock };
 
   /// Decides and pushes the inputs of the next frame; call once after every frame.
   void Tick();
@@ -50,7 +54,7 @@ class Autoplayer {
   /// How often each thing was done (for the log line at the end of a run).
   struct Counts {
     int steals = 0, broughtHome = 0, placed = 0, upgrades = 0, collects = 0, deaths = 0;
-    int heads = 0, gear = 0;
+    int heads = 0, gear = 0, speedLevels = 0, blocks = 0;
   };
   const Counts& counts() const { return counts_; }
   /// One line summing up the run.
@@ -66,8 +70,10 @@ class Autoplayer {
   void Act();
   void SetGoal(Goal g, const glm::vec3& dest);
   /// The brainrot worth stealing from where the player stands: one of `wanted` (ids) first, else
-  /// the best yield above `beat`; room -1 when none is safe.
-  MOX_BrainrotTarget PickSteal(const glm::vec3& at, int64_t beat, const std::vector<int32_t>& wanted) const;
+  /// the best yield above `beat`; room -1 when none is safe. `levelsWished` (when given): the
+  /// fewest speed levels that would make one more of them safe (0: none would).
+  MOX_BrainrotTarget PickSteal(const glm::vec3& at, int64_t beat, const std::vector<int32_t>& wanted,
+                               int32_t* levelsWished = nullptr) const;
   /// Walks the stick toward `to` along a navigation-mesh path; true when within `within` metres.
   /// A walk that finds no way drops the goal.
   bool WalkToward(const glm::vec3& to, float within);
@@ -75,6 +81,7 @@ class Autoplayer {
   int32_t PickGear() const;
   /// The window on screen is handled (a purchase pressed, or its close button); false: not ours.
   bool HandleShop(MOX_IPopup* shown);
+  bool HandleSpeed(MOX_UpSpeedPopup* window);
   /// Where a zone of the level stands (its name looked up once); NaN when there is none.
   glm::vec3 ZonePoint(const char* name);
   /// Walks to `stand`, then turns toward `sign` and taps it; true once the tap is over.
@@ -105,6 +112,10 @@ class Autoplayer {
   double headRestUntil_ = 0;      // no head unlock tries before this game time
   double shopRestUntil_ = 0;      // no shop trips before this game time
   double swapRestUntil_ = 0;      // no picking up a placed brainrot before this game time
+  double speedRestUntil_ = 0;     // no speed purchases before this game time
+  double blockRestUntil_ = 0;     // no lucky-block opening before this game time
+  int32_t speedTarget_ = 0;       // the speed level the visit buys up to
+  int32_t speedPressedAt_ = -1;   // the level at the last press in the speed window
   double popupPressAt_ = 0;       // the next press in a window we use
   bool wasAlive_ = true;
   bool wasCarrying_ = false;
