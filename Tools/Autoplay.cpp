@@ -49,7 +49,7 @@ constexpr double kCollectEvery = 45.0;   // seconds between collecting rounds
 constexpr float kSafeDepth = 3.f;        // how far past the safe line an escape runs (m)
 constexpr double kStandInZone = 1.4;     // seconds to stand in a zone (its ring runs 1 s)
 constexpr int32_t kMostLevelsWished = 400;  // more speed levels than this are not planned for
-constexpr double kSaveHorizon = 300.0;   // seconds of yield the autoplayer saves up for a head or a rebirth
+constexpr double kSaveHorizon = 120.0;   // seconds of yield the autoplayer saves up for a head or a rebirth
 
 MOX_PlayerProcessing* Player() {
   auto* gm = MOX_GameManager::Existing();
@@ -529,8 +529,10 @@ void Autoplayer::Decide() {
       freeSlot >= 0 || weakest ? PickSteal(at, beat, missing, &levelsWished) : MOX_BrainrotTarget{};
   MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
   MOX_UpSpeedPopup* speedShop = hud ? hud->upSpeedPopup : nullptr;
-  if (!saving && target.room < 0 && levelsWished > 0 && speedShop && now >= speedRestUntil_ && PickGear() < 0 &&
-      speedShop->GetPriceMoreUp(speedShop->SpeedCur(), levelsWished) <= money) {
+  const int64_t levelsPrice =
+      target.room < 0 && levelsWished > 0 && speedShop ? speedShop->GetPriceMoreUp(speedShop->SpeedCur(), levelsWished) : -1;
+  if (!saving && levelsPrice >= 0) saveFor(levelsPrice);  // the next steal is worth more than upgrades
+  if (!saving && levelsPrice >= 0 && levelsPrice <= money && now >= speedRestUntil_ && PickGear() < 0) {
     speedTarget_ = speedShop->SpeedCur() + levelsWished;
     levelBefore_ = speedShop->SpeedCur();
     speedRestUntil_ = now + 30.0;
@@ -575,8 +577,10 @@ Autoplayer::MOX_BrainrotTarget Autoplayer::PickSteal(const glm::vec3& at, int64_
     const float bossSpeed = boss && boss->agent ? boss->agent->speed() : 0.f;
     for (size_t u = 0; u < room->listBrainrot.size(); ++u) {
       const MOX_Brainrot* unit = room->listBrainrot[u];
-      if (!unit || !unit->brainrotData || !unit->modelBrainrot || !unit->pickMiniInteract ||
-          !unit->pickMiniInteract->gameObject()->activeInHierarchy())
+      // The pick sign shows only while the player stands at the unit: a unit with its brainrot
+      // standing there is one to go for.
+      if (!unit || !unit->brainrotData || !unit->modelBrainrot || !unit->pickMiniInteract || unit->isRolling ||
+          !unit->gameObject()->activeInHierarchy())
         continue;
       const glm::vec3 pos = unit->transform()->position();
       if (PathLength(at, pos) == std::numeric_limits<float>::infinity()) continue;

@@ -158,7 +158,11 @@ TEST_F(ScenarioRun, AutoplayEarnsFillsTheBaseAndReplaysExactly) {
   const std::string csvA = text("a.csv"), csvB = text("b.csv");
   EXPECT_EQ(std::count(csvA.begin(), csvA.end(), '\n'), 6) << "a header and minutes 0 to 4";
   EXPECT_EQ(csvA, csvB) << "and the same minute by minute";
-  EXPECT_GT(da["money"].get<int64_t>(), 1500);
+  // It earns: the wallet, with what it paid for the heads it opened, is above the 1500 it began with.
+  int64_t paidForHeads = 0;
+  for (const auto& head : da["miniZones"])
+    if (head["open"].get<bool>()) paidForHeads += head["price"].get<int64_t>();
+  EXPECT_GT(da["money"].get<int64_t>() + paidForHeads, 1500);
   int placed = 0, upgraded = 0;
   for (const auto& slot : da["base"]["slots"])
     if (slot["brainrot"].is_object()) {
