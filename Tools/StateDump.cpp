@@ -428,6 +428,7 @@ Engine::Json::Value Capture() {
   d["hud"] = Hud(hud);
   d["notice"] = Notice(hud);
   d["speed"] = Speed();
+  d["rebirth"] = Rebirth();
   d["gear"] = Gear(hud ? hud->gearShopPopup : nullptr);
   d["coilGift"] = CoilGift();
   d["leaderBoard"] = LeaderBoard();

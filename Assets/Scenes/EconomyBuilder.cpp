@@ -10,6 +10,8 @@
 #include "Scenes/Looks/Parts.h"
 #include "Scenes/PopupBuilder.h"
 #include "Scenes/SceneParts.h"
+#include "RainbowChange/MOX_ChangeColorSprite.h"
+#include "UI/Popup/MOX_RebirthController.h"
 #include "UI/Popup/MOX_UpSpeedPopup.h"
 
 namespace SceneBuild {
@@ -74,6 +76,73 @@ MOX_UpSpeedPopup* BuildUpSpeedPopup(Transform* hudRoot) {
   popup->textAddMax = max.label;
   popup->upGroups = {one.group, ten.group, max.group};
   popup->AdUp10Btn = ad;
+  return popup;
+}
+
+MOX_RebirthController* BuildRebirthPopup(Transform* hudRoot) {
+  constexpr int kRewardRows = 4, kRequireRows = 4;
+  PopupShell shell = BuildPopupShell("RebirthPopup", hudRoot, {1200.f, 800.f}, "重生", true);
+  Transform* panel = shell.panel->transform();
+  auto* popup = AddPopup<MOX_RebirthController>(shell);
+
+  // Left: what the rebirth gives — the multiplier, then gear.
+  BoxText("RebirthRewardsCaption", panel, {-300.f, 250.f}, {500.f, 60.f}, "奖励", 40, Rgb(255, 214, 70));
+  for (int i = 0; i < kRewardRows; ++i) {
+    const std::string name = "RebirthReward" + std::to_string(i);
+    auto* row = UiNode(name, panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {-300.f, 160.f - 95.f * i}, {500.f, 86.f});
+    UiImage(row, "panel", false)->SetColor(Rgb(60, 64, 92));
+    auto* icon = UiImage(UiNode(name + "Icon", row->transform(), {0.f, 0.5f}, {0.f, 0.5f}, {50.f, 0.f}, {72.f, 72.f}),
+                         i == 0 ? "circle" : "", false);
+    if (i == 0) icon->SetColor(Rgb(255, 190, 60));
+    Engine::UI::Text* text = UiLabel(name + "Text", UiNode(name + "TextBox", row->transform(), {0.f, 0.5f}, {0.f, 0.5f},
+                                                           {290.f, 0.f}, {380.f, 80.f})->transform(),
+                                     "", 38, {1.f, 1.f, 1.f, 1.f}, Engine::UI::TextAnchor::MiddleLeft);
+    row->gameObject()->SetActive(false);
+    popup->rewardItems.push_back(row->gameObject());
+    popup->rewardItemImages.push_back(icon);
+    popup->rewardItemTexts.push_back(text);
+  }
+  // Right: the brainrots this stage asks for, each with a tick or a cross.
+  BoxText("RebirthRequireCaption", panel, {280.f, 250.f}, {500.f, 60.f}, "需要的脑腐", 40, Rgb(255, 214, 70));
+  for (int i = 0; i < kRequireRows; ++i) {
+    const std::string name = "RebirthRequire" + std::to_string(i);
+    const glm::vec2 pos{160.f + 240.f * (i % 2), 130.f - 190.f * (i / 2)};
+    auto* row = UiNode(name, panel, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {200.f, 170.f});
+    UiImage(row, "panel", false)->SetColor(Rgb(60, 64, 92));
+    auto* iconRt = UiNode(name + "Icon", row->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {140.f, 140.f});
+    auto* icon = UiImage(iconRt, "", false);
+    auto* tint = iconRt->gameObject()->AddComponent<MOX_ChangeColorSprite>();
+    tint->image = icon;
+    auto mark = [&](const char* suffix, const char* glyph, glm::vec4 colour) {
+      auto* rt = UiNode(name + suffix, row->transform(), {1.f, 0.f}, {1.f, 0.f}, {-26.f, 26.f}, {50.f, 50.f});
+      UiImage(rt, "circle", false)->SetColor(colour);
+      UiLabel(name + suffix + "Label", rt->transform(), glyph, 36);
+      rt->gameObject()->SetActive(false);
+      return rt->gameObject();
+    };
+    popup->requireItemTick.push_back(mark("Tick", "√", Rgb(60, 190, 80)));
+    popup->requireItemCross.push_back(mark("Cross", "×", Rgb(220, 60, 60)));
+    row->gameObject()->SetActive(false);
+    popup->requireItems.push_back(row->gameObject());
+    popup->requireImages.push_back(icon);
+    popup->requireImageChangeSprites.push_back(tint);
+  }
+  // The money bar across the window.
+  auto* bar = UiNode("RebirthMoneyBar", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -200.f}, {900.f, 64.f});
+  UiImage(bar, "panel", false)->SetColor(Rgb(35, 38, 56));
+  auto* fill = UiImage(UiNode("RebirthMoneyFill", bar->transform(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {-8.f, -8.f}), "",
+                       false);
+  fill->SetColor(Rgb(76, 199, 89));
+  fill->SetType(Engine::UI::Image::Type::Filled);
+  fill->SetFillMethod(Engine::UI::Image::FillMethod::Horizontal);
+  popup->fillMoney = fill;
+  popup->fillMoneyText = UiLabel("RebirthMoneyText", bar->transform(), "", 36);
+  // The two ways on.
+  popup->rebirthButton = WindowButton("RebirthConfirmBtn", panel, {-230.f, -310.f}, {380.f, 110.f}, "重生", Rgb(76, 199, 89));
+  auto* nowGroup = UiNode("RebirthNowGroup", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {230.f, -310.f}, {380.f, 110.f});
+  popup->rebirthNowGroup = nowGroup->gameObject();
+  popup->rebirthNowButton = WindowButton("RebirthNowBtn", nowGroup->transform(), {0.f, 0.f}, {380.f, 110.f},
+                                         "立即重生 <size=30>(看广告)</size>", Rgb(160, 90, 220));
   return popup;
 }
 

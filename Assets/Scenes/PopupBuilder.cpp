@@ -102,7 +102,7 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
   canvas->upSpeedPopup = BuildUpSpeedPopup(hudRoot);
   canvas->sellBrainrotPopup = Window<MOX_SellBrainrotController>("SellPopup", hudRoot, wide, "出售脑腐");
   canvas->gearShopPopup = Window<MOX_GearShopController>("GearShopPopup", hudRoot, wide, "装备商店");
-  canvas->rebirthPopup = Window<MOX_RebirthController>("RebirthPopup", hudRoot, small, "重生");
+  canvas->rebirthPopup = BuildRebirthPopup(hudRoot);
   BuildCollectionBook(canvas, hudRoot);
   canvas->onlineRwPopup = Window<MOX_OnlineRwPopup>("OnlineRwPopup", hudRoot, wide, "在线奖励");
   canvas->offlineRWPopup = Window<MOX_OfflineRWPopup>("OfflineRwPopup", hudRoot, small, "离线收益");
@@ -146,7 +146,6 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
   canvas->warningPopup->yesBtn = yes;
   canvas->warningPopup->noBtn = no;
 
-  OpenOn(canvas->clickRebirthBtn, canvas->rebirthPopup);
   OpenOn(canvas->clickColectionBtn, canvas->collectionPopup);
   OpenOn(canvas->clickOnlineRwBtn, canvas->onlineRwPopup);
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include "Bot/MOX_Boss.h"
 #include "Bot/MOX_BotAIController.h"
@@ -15,6 +18,7 @@
 #include "GamePlay/MOX_GameManager.h"
 #include "GamePlay/MOX_MiniHeadRoom.h"
 #include "GamePlay/MOX_UnlockMiniZone.h"
+#include "Player/MOX_PlayerMoveController.h"
 #include "Player/MOX_PlayerProcessing.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
 #include "SupportChange/MOX_SavePref.h"
@@ -71,23 +75,45 @@ int32_t RankIndexOf(int64_t productivity) {
   return MOX_GameController::IndexRankOf(defaults, productivity);
 }
 
-// Parses `text` into `out`. A text that does not parse is reported; then the scene's own text
-// `fallback` is tried (when it is another text), and failing that the table is kept as it was.
-template <class T>
-bool ParseTable(const std::string& text, const std::string& fallback, T& out, const char* what) {
+// Parses `text` into `out`. A text that does not parse, or whose table `check` finds unusable (it
+// answers why), is reported; then the scene's own text `fallback` is tried (when it is another
+// text), and failing that the table is kept as it was.
+template <class T, class Check>
+bool ParseTable(const std::string& text, const std::string& fallback, T& out, const char* what, Check check) {
   T parsed;
   std::string why;
   if (Engine::Json::Read(text, parsed, &why)) {
-    out = std::move(parsed);
-    return true;
+    why = check(parsed);
+    if (why.empty()) {
+      out = std::move(parsed);
+      return true;
+    }
   }
-  if (fallback != text && !fallback.empty() && Engine::Json::Read(fallback, parsed)) {
+  T scene;
+  if (fallback != text && !fallback.empty() && Engine::Json::Read(fallback, scene) && check(scene).empty()) {
     Engine::Log::Errorf("map controller: the {} does not parse ({}); using the scene's own", what, why);
-    out = std::move(parsed);
+    out = std::move(scene);
     return false;
   }
   Engine::Log::Errorf("map controller: the {} does not parse ({}); keeping the previous table", what, why);
   return false;
+}
+
+template <class T>
+bool ParseTable(const std::string& text, const std::string& fallback, T& out, const char* what) {
+  return ParseTable(text, fallback, out, what, [](const T&) { return std::string(); });
+}
+
+// A rebirth table must have a stage, and no stage may cost less than nothing or multiply the
+// yield by a negative amount (or by no number at all).
+std::string RebirthTableFault(const MOX_ListDataRebirth& table) {
+  const auto& rows = table.listDataRebirth;
+  if (rows.empty()) return "it has no stages";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].moneyRequire < 0) return fmt::format("stage {} costs {}", i, rows[i].moneyRequire);
+    if (!std::isfinite(rows[i].multi) || rows[i].multi < 0.f) return fmt::format("stage {} multiplies by {}", i, rows[i].multi);
+  }
+  return {};
 }
 
 }  // namespace
@@ -125,7 +151,7 @@ void MOX_MapController::SetDataJson() {
 void MOX_MapController::SetData() {
   ParseTable(dataBrainrot, sceneTexts_[0], listDataBrainrot, "brainrot list");
   ParseTable(dataRatioRanks, sceneTexts_[1], listRatioRank, "head-room rank weights");
-  ParseTable(dataRebirth, sceneTexts_[2], listDataRebirth, "rebirth table");
+  ParseTable(dataRebirth, sceneTexts_[2], listDataRebirth, "rebirth table", RebirthTableFault);
   ParseTable(dataRatioLuckyBlockStr, sceneTexts_[3], dataRatioLuckyBlock, "lucky-block weights");
   if (listDataBrainrot.listBrainrot.empty()) Engine::Log::Error("map controller: the brainrot list is empty");
   isGetData = true;
@@ -311,7 +337,8 @@ void MOX_MapController::CheckMaxRebirth() {
     auto& store = Engine::PrefStore::Instance();
     store.SetInt("MaxRebirth", 1);
     store.Save();
-    // The HUD's rebirth button is hidden here once the HUD has one.
+    if (MOX_CanvasManager* hud = MOX_CanvasManager::Existing())
+      if (hud->rebirthBtn) hud->rebirthBtn->SetActive(false);
   }
 }
 
@@ -336,6 +363,8 @@ void MOX_MapController::SetDataRebirth() {
   MOX_SavePref::SetDataRebirth(rebirthCur);
   CheckMaxRebirth();
   if (basePlayer) basePlayer->MultiProfit(rows[rebirthCur].multi);
+  if (MOX_GameManager* gm = MOX_GameManager::Existing())
+    if (gm->playerThirdPersonController) gm->playerThirdPersonController->SetRebirthSpeed(rebirthCur);
 }
 
 std::shared_ptr<MOX_BrainrotData> MOX_MapController::GetBrainrotDataAtIndex(int index) const {

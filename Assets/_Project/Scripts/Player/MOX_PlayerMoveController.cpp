@@ -44,6 +44,7 @@ void MOX_PlayerMoveController::Start() {
   if (playerController) playerController->SetActionClimb([this](bool status, float agle) { SetClamb(status, agle); });
   GetMoveSpeedAddMulti();
   isSlowMode = MOX_SavePref::GetSlowMode();
+  SetRebirthSpeed(MOX_SavePref::GetDataRebirth());
   if (MOX_AudioManagerGame* audio = MOX_AudioManagerGame::Existing()) runSfx = audio->RunSfx();
 }
 
@@ -53,7 +54,9 @@ void MOX_PlayerMoveController::GetMoveSpeedAddMulti() {
   isGetSpeedMulti = true;
 }
 
-float MOX_PlayerMoveController::SpeedMultiplier() const { return std::max(upSpeed - speedBrainrotDelay, 0.1f); }
+float MOX_PlayerMoveController::SpeedMultiplier() const {
+  return std::max(upSpeed + speedRebirth - speedBrainrotDelay, 0.1f);
+}
 
 float MOX_PlayerMoveController::MoveSpeed() const {
   float speed = (moveSpeedAdd + speedMoverment * SpeedMultiplier()) * speedBooster;
@@ -290,6 +293,8 @@ void MOX_PlayerMoveController::RunBooster(bool value) {
 void MOX_PlayerMoveController::SetUpSpeed(float upSpeedBooster) { upSpeed = upSpeedBooster + 1.f; }
 
 void MOX_PlayerMoveController::SetSpeedAdd(int32_t value) { moveSpeedAdd = moveSpeedAddMulti * static_cast<float>(value); }
+
+void MOX_PlayerMoveController::SetRebirthSpeed(int32_t stage) { speedRebirth = 0.1f * static_cast<float>(std::max(stage, 0)); }
 
 void MOX_PlayerMoveController::SetFly(bool up, bool down) {
   flyUp = up;

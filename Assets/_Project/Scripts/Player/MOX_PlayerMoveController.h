@@ -5,7 +5,7 @@
 // gravity and the jump, the ground checks, climbing walls, riding moving platforms, carpet flight,
 // the knock-back of a slap and the animation parameters of movement.
 //
-// Speed. With m = max(upSpeed - speedBrainrotDelay, 0.1):
+// Speed. With m = max(upSpeed + speedRebirth - speedBrainrotDelay, 0.1):
 //   in Move:               speed = (moveSpeedAdd + speedMoverment * m) * speedBooster
 //   in the airborne step:  speed = moveSpeedAdd + speedBooster * speedMoverment * m
 //   in slow mode either is capped at speedMoverment, and "Velocity" at 1.
@@ -104,6 +104,8 @@ class MOX_PlayerMoveController : public MOX_BaseCharacterMoveController {
   float upSpeed = 1.f;
   /// Speed added by the speed level.
   float moveSpeedAdd = 0.f;
+  /// Share of the base speed added by the rebirth stage: 0.1 per stage reached.
+  float speedRebirth = 0.f;
   /// Speed added per speed level (configuration entry 24).
   float moveSpeedAddMulti = 0.05f;
   /// Entry 24 has been read (or the attempt made).
@@ -125,6 +127,8 @@ class MOX_PlayerMoveController : public MOX_BaseCharacterMoveController {
   void SetUpSpeed(float upSpeedBooster = 0.f);
   /// moveSpeedAdd = moveSpeedAddMulti * value (the speed level).
   void SetSpeedAdd(int32_t value);
+  /// speedRebirth = 0.1 * stage (the stored rebirth stage at start; the map after a rebirth).
+  void SetRebirthSpeed(int32_t stage);
   /// Reads configuration entry 24 into moveSpeedAddMulti when the fetch is complete.
   void GetMoveSpeedAddMulti();
   void SetFly(bool up, bool down);
