@@ -147,7 +147,8 @@ void MOX_RandomCoilZone::ActionInteract() {
                                {"coil", name},
                                {"process", fmt::format("({}/{})", z->numAdCur, z->numAdNeed)}});
     MOX_AudioManagerGame::ResetIfPresent();
-    if (z->numAdCur == z->numAdNeed) z->GetCoil();
+    // "Get" (a need of 0) takes the one advertisement just watched.
+    if (z->numAdCur >= z->numAdNeed) z->GetCoil();
   });
 }
 
