@@ -124,6 +124,24 @@ TEST_F(ScenarioRun, TheBossCatchesTheCarrier) {
     if (i != 4) { EXPECT_GT(room[4]["countdown"].get<int>(), room[i]["countdown"].get<int>()) << i; }
 }
 
+TEST_F(ScenarioRun, GearBoughtInTheShopIsHeldAndStaysOwnedAfterARestart) {
+  const RunResult run = Headroom(Args("data", "gear.json") + " --script " + Scenario("buy_gear_in_the_shop.script"));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("[error]"), std::string::npos) << run.errors;
+  const nlohmann::json s = ReadJsonFile(dir_ / "gear.json");
+  EXPECT_EQ(s["gear"]["owned"], nlohmann::json::array({0}));
+  const auto& shown = s["hud"]["shown"];
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "AttackBtn"), shown.end()) << "the bought item is in the hand";
+  const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  const nlohmann::json a = ReadJsonFile(dir_ / "again.json");
+  EXPECT_EQ(a["gear"]["owned"], nlohmann::json::array({0}));
+  EXPECT_EQ(a["gear"]["equipped"], nlohmann::json::array({0}));
+  EXPECT_EQ(a["money"], 1000);
+  ASSERT_EQ(a["inventory"]["items"].size(), 1u);
+  EXPECT_EQ(a["inventory"]["items"][0]["type"], 1);
+}
+
 TEST_F(ScenarioRun, AFailedExpectationEndsTheRunWithExitCodeOneAndTheReason) {
   const fs::path script = dir_ / "fail.script";
   std::ofstream(script) << "at 9 expect money >= 999999\nat 30 wait\n";
