@@ -19,7 +19,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kComponents = 10000;
+}  // namespace
 int64_t gSink = 0;
+namespace {
 
 // Both bodies stay out of line, so the plain loop pays a real virtual call per element (the
 // compiler would otherwise fold the whole loop into one addition).
@@ -27,7 +29,11 @@ class Ticker : public Engine::Component {
  protected:
   __attribute__((noinline)) void Update() override { benchmark::DoNotOptimize(++gSink); }
 };
+}  // namespace
 
+// Outside the unnamed namespace: there the compiler sees every override of PlainBase, turns the
+// loop into direct calls and compares the engine with no virtual dispatch at all.
+namespace bench_core_plain {
 struct PlainBase {
   virtual ~PlainBase() = default;
   virtual void Update() = 0;
@@ -35,6 +41,11 @@ struct PlainBase {
 struct PlainTicker : PlainBase {
   __attribute__((noinline)) void Update() override { benchmark::DoNotOptimize(++gSink); }
 };
+}  // namespace bench_core_plain
+
+namespace {
+using bench_core_plain::PlainBase;
+using bench_core_plain::PlainTicker;
 
 void BuildScene(int components, const std::function<void(Engine::GameObject*)>& add) {
   Engine::Runtime::Reset();

@@ -50,7 +50,6 @@ Membership::~Membership() {
 }
 
 struct Dispatch {
-  static inline std::vector<Component*> lists[3];
   static inline bool dirty[3] = {false, false, false};
   static inline std::vector<Weak<Component>> startQueue;
   static inline std::vector<Weak<GameObject>> destroyObjects;
@@ -80,24 +79,68 @@ struct Dispatch {
     startQueue.emplace_back(c);
   }
 
+  // One entry of a per-frame list: the component and the body to call for it, resolved when it
+  // joins, so a frame's pass reads one contiguous array and calls straight into each body.
+  using Body = void (*)(Component*);
+  struct Slot {
+    Component* c;
+    Body body;
+  };
+  static inline std::vector<Slot> lists[3];
+  // While list k's pass runs its array stays put: components joining then wait here (their
+  // index counts on from the list's end) and are appended when the pass ends.
+  static inline bool passing[3] = {false, false, false};
+  static inline std::vector<Slot> joining[3];
+
+  // The final override of list k's member for c's type. GCC hands out the address a virtual
+  // call would reach (its bound-member extension); elsewhere the entry makes the virtual call.
+  static Body Resolve(Component* c, int k) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    switch (k) {
+      case 0:
+        return reinterpret_cast<Body>(c->*(&Component::Update));
+      case 1:
+        return reinterpret_cast<Body>(c->*(&Component::FixedUpdate));
+      default:
+        return reinterpret_cast<Body>(c->*(&Component::LateUpdate));
+    }
+#pragma GCC diagnostic pop
+#else
+    static constexpr Body kVirtual[3] = {[](Component* x) { x->Update(); }, [](Component* x) { x->FixedUpdate(); },
+                                         [](Component* x) { x->LateUpdate(); }};
+    (void)c;
+    return kVirtual[k];
+#endif
+  }
+
   static void AddToLists(Component* c) {
     const bool skip[3] = {c->noUpdate_, c->noFixedUpdate_, c->noLateUpdate_};
     for (int k = 0; k < 3; ++k) {
       if (skip[k] || c->listIndex_[k] >= 0) continue;
-      c->listIndex_[k] = static_cast<int>(lists[k].size());
-      lists[k].push_back(c);
+      auto& to = passing[k] ? joining[k] : lists[k];
+      c->listIndex_[k] = static_cast<int>(lists[k].size() + (passing[k] ? joining[k].size() : 0));
+      to.push_back({c, Resolve(c, k)});
     }
   }
 
   static void RemoveFromList(Component* c, int k) {
-    int i = c->listIndex_[k];
-    if (i < 0) return;
-    lists[k][i] = nullptr;
+    const int index = c->listIndex_[k];
+    if (index < 0) return;
+    const size_t i = static_cast<size_t>(index), n = lists[k].size();
+    (i < n ? lists[k][i] : joining[k][i - n]).c = nullptr;
     c->listIndex_[k] = -1;
     dirty[k] = true;
   }
   static void RemoveFromLists(Component* c) {
     for (int k = 0; k < 3; ++k) RemoveFromList(c, k);
+  }
+  // The base body ran: the component has nothing to do in list k.
+  static void Idle(Component* c, int k) {
+    bool* flag[3] = {&c->noUpdate_, &c->noFixedUpdate_, &c->noLateUpdate_};
+    *flag[k] = true;
+    RemoveFromList(c, k);
   }
 
   static void Compact(int k) {
@@ -106,9 +149,9 @@ struct Dispatch {
     auto& l = lists[k];
     size_t w = 0;
     for (size_t r = 0; r < l.size(); ++r) {
-      if (!l[r]) continue;
+      if (!l[r].c) continue;
       l[w] = l[r];
-      l[w]->listIndex_[k] = static_cast<int>(w);
+      l[w].c->listIndex_[k] = static_cast<int>(w);
       ++w;
     }
     l.resize(w);
@@ -176,27 +219,19 @@ struct Dispatch {
     }
   }
 
+  // Components removed during the pass leave a hole that is skipped; components added during it
+  // run from the next pass on.
   static void RunList(int k) {
     Compact(k);
     auto& l = lists[k];
-    size_t n = l.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = l[i];
-      if (!c) continue;
-      switch (k) {
-        case 0:
-          c->Update();
-          if (c->noUpdate_) RemoveFromList(c, 0);
-          break;
-        case 1:
-          c->FixedUpdate();
-          if (c->noFixedUpdate_) RemoveFromList(c, 1);
-          break;
-        default:
-          c->LateUpdate();
-          if (c->noLateUpdate_) RemoveFromList(c, 2);
-          break;
-      }
+    passing[k] = true;
+    for (Slot *s = l.data(), *end = s + l.size(); s != end; ++s)
+      if (Component* c = s->c) s->body(c);
+    passing[k] = false;
+    if (!joining[k].empty()) {
+      l.insert(l.end(), joining[k].begin(), joining[k].end());
+      joining[k].clear();
+      dirty[k] = true;  // holes of those that joined and left again
     }
     Compact(k);
   }
@@ -313,6 +348,8 @@ struct Dispatch {
 
   static void ResetAll() {
     for (auto& l : lists) l.clear();
+    for (auto& l : joining) l.clear();
+    for (auto& p : passing) p = false;
     for (auto& d : dirty) d = false;
     startQueue.clear();
     destroyObjects.clear();
@@ -619,6 +656,9 @@ void Transform::SetSiblingIndex(int index) {
 
 // ---- Component ---------------------------------------------------------------------------
 Component::Component() = default;
+void Component::Update() { detail::Dispatch::Idle(this, 0); }
+void Component::FixedUpdate() { detail::Dispatch::Idle(this, 1); }
+void Component::LateUpdate() { detail::Dispatch::Idle(this, 2); }
 Component::~Component() { RoutineScheduler::StopAll(this); }
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 const std::string& Component::name() const {

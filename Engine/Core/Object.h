@@ -239,9 +239,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() { noUpdate_ = true; }
-  virtual void FixedUpdate() { noFixedUpdate_ = true; }
-  virtual void LateUpdate() { noLateUpdate_ = true; }
+  // The base bodies take the component out of that per-frame list (an override may hand back
+  // to them once it has nothing more to do each frame).
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}

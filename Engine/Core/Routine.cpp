@@ -23,30 +23,6 @@ Routine::promise_type::~promise_type() {
   if (child) child.destroy();
 }
 
-Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
-  wait = WaitKind::Seconds;
-  until = Time::GameTime() + w.seconds;
-  sinceFrame = Time::FrameCount();
-  return {};
-}
-Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
-  wait = WaitKind::Realtime;
-  until = Time::RealtimeSinceStartup() + w.seconds;
-  sinceFrame = Time::FrameCount();
-  return {};
-}
-Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
-  wait = WaitKind::Until;
-  predicate = std::move(w.predicate);
-  sinceFrame = Time::FrameCount();
-  return {};
-}
-Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame) {
-  wait = WaitKind::Frame;
-  sinceFrame = Time::FrameCount();
-  return {};
-}
-
 Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& r) {
   return ChildAwaiter{this, r.Release()};
 }
@@ -186,12 +162,25 @@ bool IsRunning(RoutineHandle h) {
 }
 
 void Step() {
-  size_t n = g_entries.size();
+  const int64_t frame = Time::FrameCount();
+  const size_t n = g_entries.size();  // routines started during the step wait for the next one
   for (size_t i = 0; i < n && i < g_entries.size(); ++i) {
     Entry* e = g_entries[i];
     if (e->stopped || !e->root) continue;
-    e->running = true;
-    bool done = Advance(e->root, false);
+    const Routine::CoHandle h = e->root;
+    auto& p = h.promise();
+    bool done;
+    if (p.child) {
+      e->running = true;
+      done = Advance(h, false);
+    } else {
+      // The common waits (a frame, nothing) are told apart here without a call.
+      if (p.sinceFrame >= frame) continue;
+      if (p.wait != Routine::WaitKind::Frame && p.wait != Routine::WaitKind::None && !Ready(p)) continue;
+      e->running = true;
+      h.resume();
+      done = h.done();
+    }
     e->running = false;
     if (done || e->stopped) MarkStopped(e);
   }

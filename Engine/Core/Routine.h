@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "Engine/Core/Handle.h"
+#include "Engine/Core/Time.h"
 
 namespace Engine {
 
@@ -61,10 +62,30 @@ class Routine {
       void await_suspend(std::coroutine_handle<>) const noexcept {}
       void await_resume() const noexcept {}
     };
-    Awaiter await_transform(WaitForSeconds w);
-    Awaiter await_transform(WaitForSecondsRealtime w);
-    Awaiter await_transform(WaitUntil w);
-    Awaiter await_transform(NextFrame);
+    // A wait only notes what it waits for; the scheduler checks it once per frame.
+    Awaiter await_transform(WaitForSeconds w) {
+      wait = WaitKind::Seconds;
+      until = Time::GameTime() + w.seconds;
+      sinceFrame = Time::FrameCount();
+      return {};
+    }
+    Awaiter await_transform(WaitForSecondsRealtime w) {
+      wait = WaitKind::Realtime;
+      until = Time::RealtimeSinceStartup() + w.seconds;
+      sinceFrame = Time::FrameCount();
+      return {};
+    }
+    Awaiter await_transform(WaitUntil w) {
+      wait = WaitKind::Until;
+      predicate = std::move(w.predicate);
+      sinceFrame = Time::FrameCount();
+      return {};
+    }
+    Awaiter await_transform(NextFrame) {
+      wait = WaitKind::Frame;
+      sinceFrame = Time::FrameCount();
+      return {};
+    }
 
     struct ChildAwaiter {
       promise_type* parent;

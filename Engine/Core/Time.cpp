@@ -3,10 +3,12 @@
 #include <algorithm>
 
 namespace Engine::Time {
+namespace detail {
+int64_t frames = 0;
+}
 namespace {
 struct State {
   double gameTime = 0, delta = 0, fixedDelta = 0.02, scale = 1, unscaledTime = 0, unscaledDelta = 0, realtime = 0;
-  int64_t frames = 0;
   bool inFixed = false;
 } g;
 // Longest frame the game sees: a stall does not turn into a huge jump (same cap as common engines).
@@ -24,11 +26,13 @@ void SetTimeScale(double s) { g.scale = std::max(0.0, s); }
 double UnscaledTime() { return g.unscaledTime; }
 double UnscaledDeltaTime() { return g.unscaledDelta; }
 double RealtimeSinceStartup() { return g.realtime; }
-int64_t FrameCount() { return g.frames; }
 bool InFixedStep() { return g.inFixed; }
 
 namespace Control {
-void Reset() { g = State{}; }
+void Reset() {
+  g = State{};
+  detail::frames = 0;
+}
 void BeginFrame(double realDelta) {
   realDelta = std::max(0.0, realDelta);
   g.realtime += realDelta;
@@ -37,7 +41,7 @@ void BeginFrame(double realDelta) {
   g.unscaledTime += d;
   g.delta = d * g.scale;
   g.gameTime += g.delta;
-  ++g.frames;
+  ++detail::frames;
 }
 void SetInFixedStep(bool s) { g.inFixed = s; }
 }  // namespace Control

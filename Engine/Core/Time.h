@@ -21,8 +21,11 @@ double UnscaledTime();
 double UnscaledDeltaTime();
 /// Real (or, headless, simulated real) time since the application started.
 double RealtimeSinceStartup();
+namespace detail {
+extern int64_t frames;  // read through FrameCount()
+}
 /// Frames begun since start.
-int64_t FrameCount();
+inline int64_t FrameCount() { return detail::frames; }
 /// True while the loop is running physics steps (DeltaTime() then returns the fixed step).
 bool InFixedStep();
 

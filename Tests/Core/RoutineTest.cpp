@@ -1,3 +1,5 @@
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "CoreFixture.h"
@@ -177,4 +179,73 @@ TEST_F(RoutineTest, RoutineStoppingItselfEndsAtItsNextWait) {
   Frames(5);
   EXPECT_EQ(host->counter, 2);
   EXPECT_EQ(RoutineScheduler::Count(), 0);
+}
+
+namespace {
+// Routines that act on each other in the middle of one frame's resumes.
+class Crew : public Component {
+ public:
+  std::vector<std::string> log;  // "name@frame" per resume
+  std::function<void()> act;     // run by "actor" in frame `actAt`
+  int64_t actAt = -1;
+  Routine Loop(std::string name) {
+    for (;;) {
+      log.push_back(name + "@" + std::to_string(Time::FrameCount()));
+      if (name == "actor" && act && Time::FrameCount() == actAt) act();
+      co_await NextFrame{};
+    }
+  }
+};
+}  // namespace
+
+TEST_F(RoutineTest, ChangesMadeByARunningRoutineFollowTheStartOrder) {
+  // Routines "before", "actor", "after" started in that order; in frame 2 the actor acts. The
+  // table gives the resumes of frames 2 and 3.
+  struct Case {
+    const char* name;
+    std::function<void(Crew*, RoutineHandle before, RoutineHandle after)> act;
+    std::vector<std::string> frames2and3;
+  };
+  const std::vector<Case> cases = {
+      {"stops a later routine: not resumed that frame", [](Crew*, RoutineHandle, RoutineHandle after) {
+         RoutineScheduler::Stop(after);
+       },
+       {"before@2", "actor@2", "before@3", "actor@3"}},
+      {"stops an earlier routine: it ran this frame, not the next",
+       [](Crew*, RoutineHandle before, RoutineHandle) { RoutineScheduler::Stop(before); },
+       {"before@2", "actor@2", "after@2", "actor@3", "after@3"}},
+      {"starts one: it runs to its wait at once, then from the next frame",
+       [](Crew* c, RoutineHandle, RoutineHandle) { c->StartCoroutine(c->Loop("new")); },
+       {"before@2", "actor@2", "new@2", "after@2", "before@3", "actor@3", "after@3", "new@3"}},
+      {"deactivates the object: every routine ends, the actor at its wait",
+       [](Crew* c, RoutineHandle, RoutineHandle) { c->gameObject()->SetActive(false); },
+       {"before@2", "actor@2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime::Reset();
+    auto* crew = GameObject::Create("crew")->AddComponent<Crew>();
+    const RoutineHandle before = crew->StartCoroutine(crew->Loop("before"));
+    const RoutineHandle actor = crew->StartCoroutine(crew->Loop("actor"));
+    const RoutineHandle after = crew->StartCoroutine(crew->Loop("after"));
+    crew->act = [&c, crew, before, after] { c.act(crew, before, after); };
+    crew->actAt = 2;
+    Frames(1);
+    crew->log.clear();
+    Frames(2);
+    EXPECT_EQ(crew->log, c.frames2and3);
+    EXPECT_EQ(RoutineScheduler::IsRunning(actor), crew->gameObject()->activeSelf());
+  }
+}
+
+TEST_F(RoutineTest, AStoppedRoutinesHandleStaysStaleWhenItsPlaceIsReused) {
+  auto first = host->StartCoroutine(host->Counter());
+  host->StopCoroutine(first);
+  Frames(1);
+  auto second = host->StartCoroutine(host->Counter());
+  EXPECT_FALSE(RoutineScheduler::IsRunning(first));
+  EXPECT_TRUE(RoutineScheduler::IsRunning(second));
+  host->StopCoroutine(first);  // stale: must not stop the new one
+  EXPECT_TRUE(RoutineScheduler::IsRunning(second));
+  EXPECT_EQ(RoutineScheduler::Count(), 1);
 }
