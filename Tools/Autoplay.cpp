@@ -24,6 +24,8 @@
 #include "GamePlay/MOX_MapController.h"
 #include "GamePlay/MOX_MiniHeadRoom.h"
 #include "GamePlay/MOX_UnlockMiniZone.h"
+#include "Event/InGame/MOX_RandomBrainrotZone.h"
+#include "Ads/Scripts/AdManager.h"
 #include "Input/MOX_Interactive.h"
 #include "Player/MOX_PlayerMoveController.h"
 #include "Player/MOX_PlayerProcessing.h"
@@ -49,6 +51,7 @@ constexpr double kCollectEvery = 45.0;   // seconds between collecting rounds
 constexpr float kSafeDepth = 3.f;        // how far past the safe line an escape runs (m)
 constexpr double kStandInZone = 1.4;     // seconds to stand in a zone (its ring runs 1 s)
 constexpr int32_t kMostLevelsWished = 400;  // more speed levels than this are not planned for
+constexpr double kSecondsPerAd = 20.0;   // a rewarded video with its loading, as planned for
 constexpr double kSaveHorizon = 120.0;   // seconds of yield the autoplayer saves up for a head or a rebirth
 
 MOX_PlayerProcessing* Player() {
@@ -182,9 +185,9 @@ bool Press(Fingers& fingers, const Engine::UI::Button* b) {
 std::string Autoplayer::Summary() const {
   return fmt::format(
       "autoplay: {} steals, {} brought home, {} placed, {} upgrades, {} collecting rounds, {} deaths, {} heads opened, "
-      "{} gear bought, {} speed levels bought, {} lucky blocks opened",
+      "{} gear bought, {} speed levels bought, {} lucky blocks opened, {} spawn-circle brainrots",
       counts_.steals, counts_.broughtHome, counts_.placed, counts_.upgrades, counts_.collects, counts_.deaths,
-      counts_.heads, counts_.gear, counts_.speedLevels, counts_.blocks);
+      counts_.heads, counts_.gear, counts_.speedLevels, counts_.blocks, counts_.circles);
 }
 
 glm::vec3 Autoplayer::ZonePoint(const char* name) {
@@ -539,7 +542,26 @@ void Autoplayer::Decide() {
     SetGoal(Goal::Speed, at);
     return;
   }
-  // 9. Upgrade the cheapest placed brainrot the wallet covers, keeping a little for the road.
+  // 9. A spawn circle offering a brainrot worth having, with time left for its advertisements:
+  //    stand in it and watch them (the ring asks for the first, the circle's sign for the rest).
+  if (now >= circleRestUntil_)
+    for (size_t i = 0; i < map->randomBrainrotZones.size(); ++i) {
+      const MOX_RandomBrainrotZone* c = map->randomBrainrotZones[i];
+      if (!c || !c->gameObject()->activeInHierarchy() || !c->brainrotData || !c->interactive || c->numAdNeed <= 0)
+        continue;
+      const bool isWanted = std::find(missing.begin(), missing.end(), c->brainrotData->idBrainrot) != missing.end();
+      if (!isWanted && (freeSlot < 0 && !weakest)) continue;
+      if (!isWanted && c->brainrotData->ProductivityCur() <= beat) continue;
+      if (!isWanted && c->brainrotData->ProductivityCur() <= perSecond / 4) continue;  // not worth the trip
+      const double adsLeft = c->numAdNeed - c->numAdCur;
+      if (c->timeLeft < adsLeft * kSecondsPerAd + 20.0) continue;
+      circle_ = static_cast<int32_t>(i);
+      circleOffer_ = c->brainrotData.get();
+      circleRestUntil_ = now + 60.0;
+      SetGoal(Goal::Circle, CenterOf(c->gameObject()));
+      return;
+    }
+  // 10. Upgrade the cheapest placed brainrot the wallet covers, keeping a little for the road.
   const MOX_BasePutBrainrot* cheapest = nullptr;
   for (const MOX_BasePutBrainrot* s : slots)
     if (s && s->brainrot && !s->brainrot->IsLucky && s->brainrot->upgradeInteractive && s->brainrot->UpgradePrice() > 0 &&
@@ -551,7 +573,7 @@ void Autoplayer::Decide() {
     SetGoal(Goal::Upgrade, cheapest->transform()->position() + glm::vec3(0.f, 0.f, 3.f));
     return;
   }
-  // 10. Steal: the most productive brainrot of an open room whose boss the carrier can outrun.
+  // 11. Steal: the most productive brainrot of an open room whose boss the carrier can outrun.
   //     With the base full only one that beats the weakest placed one (it is swapped in), or one
   //     the next rebirth asks for (kept in the inventory).
   if (!player->canSteal || target.room < 0) return;
@@ -746,6 +768,44 @@ void Autoplayer::Act() {
         if (unit->isRolling) ++counts_.blocks;
         SetGoal(Goal::Idle, dest_);
       }
+      return;
+    }
+    case Goal::Circle: {
+      MOX_RandomBrainrotZone* c = circle_ >= 0 && static_cast<size_t>(circle_) < map->randomBrainrotZones.size()
+                                      ? map->randomBrainrotZones[static_cast<size_t>(circle_)]
+                                      : nullptr;
+      const AdManager* ads = AdManager::Ins;
+      if (!c || !ads || c->brainrotData.get() != circleOffer_) {  // given (or replaced): done here
+        if (c && step_ >= 1 && circleAds_ + 1 >= circleNeed_) ++counts_.circles;
+        fingers_.LiftAll();
+        SetGoal(Goal::Idle, dest_);
+        return;
+      }
+      circleAds_ = c->numAdCur;
+      circleNeed_ = c->numAdNeed;
+      if (step_ == 0) {
+        if (WalkToward(dest_, 0.6f)) {
+          step_ = 1;
+          stepSince_ = now;
+        }
+        return;
+      }
+      fingers_.Lift();
+      if (now - goalSince_ > 240.0 || c->timeLeft <= 0) {
+        SetGoal(Goal::Idle, dest_);
+        return;
+      }
+      // Between advertisements: the next one through the circle's sign, once one is loaded.
+      if (ads->triggerCompleteMethod || !ads->IsRewardVideoAvailable()) {
+        stepSince_ = now;
+        return;
+      }
+      if (step_ == 1 && now - stepSince_ >= 2.0 && fingers_.TurnToward(c->interactive->gameObject()) &&
+          fingers_.TapWorld(CenterOf(c->interactive->gameObject()))) {
+        step_ = 2;
+        stepSince_ = now;
+      }
+      if (step_ == 2 && !fingers_.Tapping()) step_ = 1;
       return;
     }
     case Goal::UnlockHead: {

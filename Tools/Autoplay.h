@@ -20,6 +20,10 @@
 // 7. Speed: when no brainrot worth stealing can be outrun but some would be with a few more speed
 //    levels, and the wallet covers the fewest that do, press the HUD's speed button and buy them
 //    (ten at a time, then one at a time) in the speed window.
+// 8. Spawn circles: an offer worth having with time left for its advertisements — stand in the
+//    circle and watch them with the house network (the ring asks for the first, taps on the
+//    circle's sign for the rest, each once the last has closed and the next is loaded).
+// 9. Lucky blocks placed on the base are opened with their sign.
 // It never walks into a room whose boss is chasing or awake, and waits outside instead. Caught, it
 // answers the revive offer with its no-thanks button. Any other window is read a moment and closed.
 //
@@ -45,7 +49,7 @@ namespace Tools {
 
 class Autoplayer {
  public:
-  enum class Goal { Idle, Collect, Press, Place, Unplace, Upgrade, Steal, Escape, UnlockHead, Shop, Speed, OpenBlock };
+  enum class Goal { Idle, Collect, Press, Place, Unplace, Upgrade, Steal, Escape, UnlockHead, Shop, Speed, OpenBlock, Circle };
 
   /// Decides and pushes the inputs of the next frame; call once after every frame.
   void Tick();
@@ -54,7 +58,7 @@ class Autoplayer {
   /// How often each thing was done (for the log line at the end of a run).
   struct Counts {
     int steals = 0, broughtHome = 0, placed = 0, upgrades = 0, collects = 0, deaths = 0;
-    int heads = 0, gear = 0, speedLevels = 0, blocks = 0;
+    int heads = 0, gear = 0, speedLevels = 0, blocks = 0, circles = 0;
   };
   const Counts& counts() const { return counts_; }
   /// One line summing up the run.
@@ -114,6 +118,10 @@ class Autoplayer {
   double swapRestUntil_ = 0;      // no picking up a placed brainrot before this game time
   double speedRestUntil_ = 0;     // no speed purchases before this game time
   double blockRestUntil_ = 0;     // no lucky-block opening before this game time
+  double circleRestUntil_ = 0;    // no spawn-circle visits before this game time
+  int32_t circle_ = -1;           // the spawn circle visited
+  const void* circleOffer_ = nullptr;  // the offer it went for (a new one means it was given or replaced)
+  int32_t circleAds_ = 0, circleNeed_ = 0;  // its advertisement count as last seen
   int32_t speedTarget_ = 0;       // the speed level the visit buys up to
   int32_t speedPressedAt_ = -1;   // the level at the last press in the speed window
   double popupPressAt_ = 0;       // the next press in a window we use
