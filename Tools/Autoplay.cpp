@@ -36,6 +36,7 @@
 #include "UI/Item/MOX_GearContentItem.h"
 #include "UI/Popup/MOX_GearShopController.h"
 #include "UI/Popup/MOX_IPopup.h"
+#include "UI/Popup/MOX_RebirthController.h"
 #include "UI/Popup/MOX_RevivePopup.h"
 #include "UI/Popup/MOX_UpSpeedPopup.h"
 #include "Engine/UI/Button.h"
@@ -52,6 +53,7 @@ constexpr float kSafeDepth = 3.f;        // how far past the safe line an escape
 constexpr double kStandInZone = 1.4;     // seconds to stand in a zone (its ring runs 1 s)
 constexpr int32_t kMostLevelsWished = 400;  // more speed levels than this are not planned for
 constexpr double kSecondsPerAd = 20.0;   // a rewarded video with its loading, as planned for
+constexpr double kRebirthNowAfter = 600.0;  // seconds with the money but a brainrot missing before a video rebirth
 constexpr double kSaveHorizon = 120.0;   // seconds of yield the autoplayer saves up for a head or a rebirth
 
 MOX_PlayerProcessing* Player() {
@@ -185,9 +187,9 @@ bool Press(Fingers& fingers, const Engine::UI::Button* b) {
 std::string Autoplayer::Summary() const {
   return fmt::format(
       "autoplay: {} steals, {} brought home, {} placed, {} upgrades, {} collecting rounds, {} deaths, {} heads opened, "
-      "{} gear bought, {} speed levels bought, {} lucky blocks opened, {} spawn-circle brainrots",
+      "{} gear bought, {} speed levels bought, {} lucky blocks opened, {} spawn-circle brainrots, {} rebirths",
       counts_.steals, counts_.broughtHome, counts_.placed, counts_.upgrades, counts_.collects, counts_.deaths,
-      counts_.heads, counts_.gear, counts_.speedLevels, counts_.blocks, counts_.circles);
+      counts_.heads, counts_.gear, counts_.speedLevels, counts_.blocks, counts_.circles, counts_.rebirths);
 }
 
 glm::vec3 Autoplayer::ZonePoint(const char* name) {
@@ -225,6 +227,7 @@ int32_t Autoplayer::PickGear() const {
 bool Autoplayer::HandleShop(MOX_IPopup* shown) {
   MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
   if (hud && hud->upSpeedPopup && shown == hud->upSpeedPopup) return HandleSpeed(hud->upSpeedPopup);
+  if (hud && hud->rebirthPopup && shown == hud->rebirthPopup) return HandleRebirth(hud->rebirthPopup);
   MOX_GearShopController* shop = GearShop();
   if (!shop || shown != shop) return false;
   const double now = Engine::Time::GameTime();
@@ -266,6 +269,25 @@ bool Autoplayer::HandleSpeed(MOX_UpSpeedPopup* window) {
   speedPressedAt_ = -1;
   Press(fingers_, window->closeBtn ? window->closeBtn : window->closeButton);
   if (goal_ == Goal::Speed) SetGoal(Goal::Idle, dest_);
+  return true;
+}
+
+bool Autoplayer::HandleRebirth(MOX_RebirthController* window) {
+  const double now = Engine::Time::GameTime();
+  if (now < popupPressAt_ || fingers_.Tapping()) return true;
+  popupPressAt_ = now + 0.5;
+  // One press; the window closes itself once the rebirth has gone through (after its advertisement).
+  if (goal_ == Goal::Rebirth && step_ < 2) {
+    const bool pressed = rebirthByVideo_ ? Press(fingers_, window->rebirthNowButton) : Press(fingers_, window->rebirthButton);
+    if (pressed) {
+      step_ = 2;
+      stepSince_ = now;
+      return true;
+    }
+  }
+  if (goal_ == Goal::Rebirth && step_ == 2 && now - stepSince_ < 40.0) return true;
+  Press(fingers_, window->closeButton);
+  if (goal_ == Goal::Rebirth) SetGoal(Goal::Idle, dest_);
   return true;
 }
 
@@ -369,6 +391,10 @@ void Autoplayer::Tick() {
       popupSeen_ = false;
       SetGoal(Goal::Idle, dest_);
     }
+  }
+  if (const int32_t stage = MOX_SavePref::GetDataRebirth(); stage != lastStage_) {
+    if (lastStage_ >= 0 && stage > lastStage_) counts_.rebirths += stage - lastStage_;
+    lastStage_ = stage;
   }
   if (wasCarrying_ && !player->isGet && player->IsHaveBrainrotHand()) ++counts_.broughtHome;
   wasCarrying_ = player->isGet;
@@ -486,7 +512,24 @@ void Autoplayer::Decide() {
     }
   }
   const int64_t money = MOX_SavePref::GetMoney();
-  // 5. A lucky block on the base: tap its open sign, and it rolls a brainrot in its place.
+  // 5. Rebirth: with the money and every brainrot it asks for, through the HUD's rebirth button
+  //    and the window's rebirth button; with the money but a brainrot still missing after ten
+  //    minutes, the window's video button ("Rebirth Now") instead.
+  MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
+  MOX_RebirthController* rebirth = hud ? hud->rebirthPopup : nullptr;
+  if (rebirth && rebirth->NextCost() > 0 && money >= rebirth->NextCost() && NextRebirth(map)) {
+    if (coveredSince_ < 0) coveredSince_ = now;
+  } else {
+    coveredSince_ = -1;
+  }
+  if (rebirth && hud->rebirthBtn && now >= rebirthRestUntil_ &&
+      (rebirth->CanRebirthNow() || (coveredSince_ >= 0 && now - coveredSince_ >= kRebirthNowAfter))) {
+    rebirthByVideo_ = !rebirth->CanRebirthNow();
+    rebirthRestUntil_ = now + 30.0;
+    SetGoal(Goal::Rebirth, at);
+    return;
+  }
+  // 6. A lucky block on the base: tap its open sign, and it rolls a brainrot in its place.
   for (const MOX_BasePutBrainrot* s : slots)
     if (s && s->brainrot && s->brainrot->IsLucky && !s->brainrot->isRolling && s->brainrot->openLuckyBlockInteractive &&
         s->brainrot->openLuckyBlockInteractive->gameObject()->activeInHierarchy() && now >= blockRestUntil_) {
@@ -495,7 +538,7 @@ void Autoplayer::Decide() {
       SetGoal(Goal::OpenBlock, s->transform()->position() + glm::vec3(0.f, 0.f, 3.f));
       return;
     }
-  // 6. Open the next head once the wallet covers it: from in front of its lock, tap the pay sign.
+  // 7. Open the next head once the wallet covers it: from in front of its lock, tap the pay sign.
   if (MOX_UnlockMiniZone* lock = NextLock(map); lock && now >= headRestUntil_ && money >= lock->moneyRequireUnlock) {
     lock_ = lock->id;
     const glm::vec3 sign = CenterOf(lock->unlockInteractive->gameObject());
@@ -515,7 +558,7 @@ void Autoplayer::Decide() {
   };
   if (const MOX_UnlockMiniZone* lock = NextLock(map)) saveFor(lock->moneyRequireUnlock);
   if (const auto* record = NextRebirth(map); record && missing.empty()) saveFor(record->moneyRequire);
-  // 7. Gear worth its price: into the gear-shop zone, where the shop opens.
+  // 8. Gear worth its price: into the gear-shop zone, where the shop opens.
   if (!saving && now >= shopRestUntil_ && PickGear() >= 0) {
     const glm::vec3 zone = ZonePoint("GearShopZone");
     if (!std::isnan(zone.x)) {
@@ -524,13 +567,12 @@ void Autoplayer::Decide() {
       return;
     }
   }
-  // 8. Speed: when the next worthwhile steal only needs a faster carry and the levels for it are
+  // 9. Speed: when the next worthwhile steal only needs a faster carry and the levels for it are
   //    the cheapest way there (no better shoes on offer), buy them in the speed window.
   const int64_t beat = freeSlot >= 0 ? -1 : weakest ? weakest->brainrot->brainrotData->ProductivityCur() : -1;
   int32_t levelsWished = 0;
   const MOX_BrainrotTarget target =
       freeSlot >= 0 || weakest ? PickSteal(at, beat, missing, &levelsWished) : MOX_BrainrotTarget{};
-  MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
   MOX_UpSpeedPopup* speedShop = hud ? hud->upSpeedPopup : nullptr;
   const int64_t levelsPrice =
       target.room < 0 && levelsWished > 0 && speedShop ? speedShop->GetPriceMoreUp(speedShop->SpeedCur(), levelsWished) : -1;
@@ -542,7 +584,7 @@ void Autoplayer::Decide() {
     SetGoal(Goal::Speed, at);
     return;
   }
-  // 9. A spawn circle offering a brainrot worth having, with time left for its advertisements:
+  // 10. A spawn circle offering a brainrot worth having, with time left for its advertisements:
   //    stand in it and watch them (the ring asks for the first, the circle's sign for the rest).
   if (now >= circleRestUntil_)
     for (size_t i = 0; i < map->randomBrainrotZones.size(); ++i) {
@@ -561,7 +603,7 @@ void Autoplayer::Decide() {
       SetGoal(Goal::Circle, CenterOf(c->gameObject()));
       return;
     }
-  // 10. Upgrade the cheapest placed brainrot the wallet covers, keeping a little for the road.
+  // 11. Upgrade the cheapest placed brainrot the wallet covers, keeping a little for the road.
   const MOX_BasePutBrainrot* cheapest = nullptr;
   for (const MOX_BasePutBrainrot* s : slots)
     if (s && s->brainrot && !s->brainrot->IsLucky && s->brainrot->upgradeInteractive && s->brainrot->UpgradePrice() > 0 &&
@@ -573,7 +615,7 @@ void Autoplayer::Decide() {
     SetGoal(Goal::Upgrade, cheapest->transform()->position() + glm::vec3(0.f, 0.f, 3.f));
     return;
   }
-  // 11. Steal: the most productive brainrot of an open room whose boss the carrier can outrun.
+  // 12. Steal: the most productive brainrot of an open room whose boss the carrier can outrun.
   //     With the base full only one that beats the weakest placed one (it is swapped in), or one
   //     the next rebirth asks for (kept in the inventory).
   if (!player->canSteal || target.room < 0) return;
@@ -822,6 +864,26 @@ void Autoplayer::Act() {
       else
         headRestUntil_ = now + 60.0;
       SetGoal(Goal::Idle, dest_);
+      return;
+    }
+    case Goal::Rebirth: {
+      // The HUD's rebirth button opens the window, which is then handled before Act runs.
+      MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
+      const Engine::UI::Button* open = hud && hud->rebirthBtn ? hud->rebirthBtn->GetComponent<Engine::UI::Button>() : nullptr;
+      if (step_ == 0) {
+        fingers_.Lift();
+        if (!fingers_.Tapping() && Press(fingers_, open)) {
+          step_ = 1;
+          stepSince_ = now;
+        } else if (now - goalSince_ > 2.0) {
+          rebirthRestUntil_ = now + 120.0;
+          SetGoal(Goal::Idle, dest_);
+        }
+        return;
+      }
+      if (now - stepSince_ > 4.0) {  // no window came up, or it has gone again
+        SetGoal(Goal::Idle, dest_);
+      }
       return;
     }
     case Goal::Speed: {

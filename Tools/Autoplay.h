@@ -24,6 +24,10 @@
 //    circle and watch them with the house network (the ring asks for the first, taps on the
 //    circle's sign for the rest, each once the last has closed and the next is loaded).
 // 9. Lucky blocks placed on the base are opened with their sign.
+// 10. Rebirth as soon as the wallet and the brainrots it asks for allow: the HUD's rebirth button,
+//     then the window's rebirth button. With the money but a brainrot still missing after ten
+//     minutes, the window's video button instead. It saves up for a rebirth (and for the next
+//     head, and for speed it needs) that two minutes of yield pay, spending on nothing else.
 // It never walks into a room whose boss is chasing or awake, and waits outside instead. Caught, it
 // answers the revive offer with its no-thanks button. Any other window is read a moment and closed.
 //
@@ -42,6 +46,7 @@ namespace Engine {
 class GameObject;
 }
 class MOX_IPopup;
+class MOX_RebirthController;
 class MOX_UpSpeedPopup;
 #include "Walker.h"
 
@@ -49,7 +54,7 @@ namespace Tools {
 
 class Autoplayer {
  public:
-  enum class Goal { Idle, Collect, Press, Place, Unplace, Upgrade, Steal, Escape, UnlockHead, Shop, Speed, OpenBlock, Circle };
+  enum class Goal { Idle, Collect, Press, Place, Unplace, Upgrade, Steal, Escape, UnlockHead, Shop, Speed, OpenBlock, Circle, Rebirth };
 
   /// Decides and pushes the inputs of the next frame; call once after every frame.
   void Tick();
@@ -58,7 +63,7 @@ class Autoplayer {
   /// How often each thing was done (for the log line at the end of a run).
   struct Counts {
     int steals = 0, broughtHome = 0, placed = 0, upgrades = 0, collects = 0, deaths = 0;
-    int heads = 0, gear = 0, speedLevels = 0, blocks = 0, circles = 0;
+    int heads = 0, gear = 0, speedLevels = 0, blocks = 0, circles = 0, rebirths = 0;
   };
   const Counts& counts() const { return counts_; }
   /// One line summing up the run.
@@ -86,6 +91,7 @@ class Autoplayer {
   /// The window on screen is handled (a purchase pressed, or its close button); false: not ours.
   bool HandleShop(MOX_IPopup* shown);
   bool HandleSpeed(MOX_UpSpeedPopup* window);
+  bool HandleRebirth(MOX_RebirthController* window);
   /// Where a zone of the level stands (its name looked up once); NaN when there is none.
   glm::vec3 ZonePoint(const char* name);
   /// Walks to `stand`, then turns toward `sign` and taps it; true once the tap is over.
@@ -119,6 +125,10 @@ class Autoplayer {
   double speedRestUntil_ = 0;     // no speed purchases before this game time
   double blockRestUntil_ = 0;     // no lucky-block opening before this game time
   double circleRestUntil_ = 0;    // no spawn-circle visits before this game time
+  double rebirthRestUntil_ = 0;   // no rebirth tries before this game time
+  double coveredSince_ = -1;      // since when the wallet has covered the rebirth (-1: it does not)
+  bool rebirthByVideo_ = false;   // the rebirth goes through the window's video button
+  int32_t lastStage_ = -1;        // the rebirth stage last seen
   int32_t circle_ = -1;           // the spawn circle visited
   const void* circleOffer_ = nullptr;  // the offer it went for (a new one means it was given or replaced)
   int32_t circleAds_ = 0, circleNeed_ = 0;  // its advertisement count as last seen
