@@ -1,5 +1,6 @@
 #include "OfferZonesDump.h"
 
+#include "Event/InGame/MOX_LuckyBlockZone.h"
 #include "Event/InGame/MOX_RandomBrainrotZone.h"
 #include "GamePlay/MOX_MapController.h"
 #include "GamePlay/MOX_UnlockMiniZone.h"
@@ -52,6 +53,35 @@ Value SpawnCircles() {
     c["offers"] = circle->offersDrawn;
     c["celestial"] = circle->isUseCelestial;
     out.push_back(std::move(c));
+  }
+  return out;
+}
+
+Value LuckyBlocks() {
+  Value out = Value::array();
+  const MOX_MapController* map = MOX_MapController::Ins;
+  if (!map) return out;
+  for (size_t i = 0; i < map->luckyBlockZones.size(); ++i) {
+    const MOX_LuckyBlockZone* stand = map->luckyBlockZones[i];
+    if (!stand) continue;
+    Value z = Value::object();
+    z["index"] = static_cast<int>(i);
+    z["setUp"] = stand->isSetUp;
+    z["free"] = stand->isOpenFree;
+    z["weights"] = stand->ratioLuckyBlock;
+    z["adsWatched"] = stand->numAdCur;
+    z["adsNeeded"] = stand->numAdNeed;
+    z["rolling"] = stand->isRolling;
+    z["rolls"] = stand->rolls;
+    Value last = nullptr;
+    if (const auto& r = stand->lastResult) {
+      last = Value::object();
+      last["id"] = r->idBrainrot;
+      last["name"] = r->nameBrainrot;
+      last["rank"] = stand->lastRank;
+    }
+    z["lastRoll"] = last;
+    out.push_back(std::move(z));
   }
   return out;
 }

@@ -9,5 +9,7 @@ namespace StateDump {
 Engine::Json::Value MiniZones();
 /// `spawnCircles`: one entry per spawn circle in map order.
 Engine::Json::Value SpawnCircles();
+/// `luckyBlocks`: one entry per lucky-block stand in map order.
+Engine::Json::Value LuckyBlocks();
 
 }  // namespace StateDump

@@ -418,6 +418,7 @@ Engine::Json::Value Capture() {
   d["headRooms"] = HeadRooms(map);
   d["miniZones"] = MiniZones();
   d["spawnCircles"] = SpawnCircles();
+  d["luckyBlocks"] = LuckyBlocks();
   d["zones"] = Zones();
   d["player"] = Player();
   d["inventory"] = Inventory();

@@ -242,11 +242,7 @@ void BuildMap(const Level& L, MOX_MapController* map, MOX_PlayerProcessing* play
   speed->upSpeedPopup = hud->upSpeedPopup;
   Looks::DressPiece(speed->gameObject(), Looks::Piece::Speed, L.speed.size);
 
-  for (size_t i = 0; i < L.luckyBlocks.size(); ++i) {
-    GameObject* g = TriggerBox(fmt::format("LuckyBlockStand{}", i), L.luckyBlocks[i], wt);
-    Looks::DressPiece(g, Looks::Piece::LuckyStand, L.luckyBlocks[i].size);
-    map->luckyBlockZones.push_back(g->AddComponent<MOX_LuckyBlockZone>());
-  }
+  for (size_t i = 0; i < L.luckyBlocks.size(); ++i) BuildLuckyBlockStand(L, static_cast<int>(i), wt, map);
   for (size_t i = 0; i < L.spawnCircles.size(); ++i) BuildSpawnCircle(L, static_cast<int>(i), wt, map);
   GameObject* coil = Node("CoilGift", wt, L.coilGift.center);
   auto* coilVolume = coil->AddComponent<Engine::SphereCollider>();

@@ -6,6 +6,7 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/UI/SpriteRenderer.h"
 #include "Engine/UI/WorldText.h"
+#include "Event/InGame/MOX_LuckyBlockZone.h"
 #include "Event/InGame/MOX_RandomBrainrotZone.h"
 #include "Event/InGame/MOX_TeleportZone.h"
 #include "GamePlay/MOX_MapController.h"
@@ -72,6 +73,36 @@ void BuildMiniZoneLock(const Level& L, int k, Transform* wt, MOX_MapController* 
     g->SetActive(false);  // shown once the head is open
   }
   map->unlockMiniZones.push_back(lock);
+}
+
+void BuildLuckyBlockStand(const Level& L, int i, Transform* wt, MOX_MapController* map) {
+  const BoxDesc& b = L.luckyBlocks[i];
+  GameObject* g = TriggerBox(fmt::format("LuckyBlockStand{}", i), b, wt);
+  Looks::DressPiece(g, Looks::Piece::LuckyStand, b.size);
+  auto* stand = g->AddComponent<MOX_LuckyBlockZone>();
+  Transform* t = g->transform();
+  const float floorY = -b.size.y * 0.5f;
+  stand->PosBrainrot = Node("SpinPoint", t, {0.f, floorY + 0.1f, 0.f})->transform();
+  // The block on the stand, put away while it rolls.
+  Engine::MeshRenderer* block =
+      Looks::Part("LuckyBox", t, Looks::Desc(Looks::Shape::Box, glm::vec3(1.2f), {0.f, floorY + 0.7f, 0.f}, Looks::Rgb(255, 196, 40)));
+  Looks::Part("Mark", block->transform(),
+              Looks::Desc(Looks::Shape::Box, {0.3f, 0.5f, 1.25f}, {0.f, 0.05f, 0.f}, Looks::Rgb(255, 255, 255)));
+  stand->objectOnOffSpin.push_back(block->gameObject());
+  stand->adInteractive = Sign("OpenStand", t, {0.f, floorY + 1.5f, -b.size.z * 0.5f}, L.signLayer, L.signCaptions);
+  stand->adInteractText = CaptionLabel("AdCount", stand->adInteractive->transform(), {0.f, 0.55f, 0.f}, L.zoneCaptions);
+  stand->adIcon = Node("AdIcon", stand->adInteractive->transform(), {0.45f, 0.f, 0.f});
+  Looks::Part("Badge", stand->adIcon->transform(),
+              Looks::Desc(Looks::Shape::Box, {0.3f, 0.2f, 0.05f}, glm::vec3(0.f), Looks::Rgb(60, 140, 255)));
+  // The seven weights, rarest on top, above the spin.
+  GameObject* board = Node("Weights", t, {0.f, floorY + 3.2f, 0.f});
+  Transform* face = MakeCaption(board, L.zoneCaptions);
+  for (int r = 0; r < MOX_LuckyBlockZone::kRanks; ++r) {
+    Engine::UI::WorldText* w = FaceLabel(fmt::format("Weight{}", r), face, {0.f, 0.3f * static_cast<float>(r), 0.f});
+    w->SetWorldHeight(0.24f);
+    stand->ratioText[r] = w;
+  }
+  map->luckyBlockZones.push_back(stand);
 }
 
 void BuildSpawnCircle(const Level& L, int i, Transform* wt, MOX_MapController* map) {

@@ -255,7 +255,7 @@ TEST_F(MapControllerTest, LuckyBlockStandsUpToTheShortestList) {
   Frames(1);
   map->SetDataLuckyBlock();
   for (int i = 0; i < 5; ++i) EXPECT_EQ(map->luckyBlockZones[i]->isSetUp, i < 3) << i;
-  EXPECT_EQ(map->luckyBlockZones[1]->ratioText, "2|1|1|1|1|1|1");
+  EXPECT_EQ(map->luckyBlockZones[1]->ratioLuckyBlock, (std::vector<int32_t>{2, 1, 1, 1, 1, 1, 1}));
   EXPECT_EQ(map->luckyBlockZones[2]->numAdNeed, 3);
 }
 
