@@ -434,6 +434,7 @@ Engine::Json::Value Capture() {
   d["coilGift"] = CoilGift();
   d["leaderBoard"] = LeaderBoard();
   d["collection"] = Collection();
+  d["sell"] = SellWindow();
   d["labels"] = DrawnLabels();
 
   const MOX_AudioManagerGame* audio = MOX_AudioManagerGame::Existing();

@@ -10,6 +10,8 @@ namespace SceneBuild {
 
 /// The collection book under `hudRoot`: the counter, the grid of cards, the cards' template.
 void BuildCollectionBook(MOX_CanvasManager* canvas, Engine::Transform* hudRoot);
+/// The sell window under `hudRoot`: the list of rows, sell-all, the nothing-to-sell line, the rows' template.
+void BuildSellWindow(MOX_CanvasManager* canvas, Engine::Transform* hudRoot);
 /// The announcement of a first-time brainrot: its picture and name.
 void BuildNewBrainrotPopup(MOX_CanvasManager* canvas, Engine::Transform* hudRoot);
 

@@ -100,7 +100,7 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
   }
   const glm::vec2 wide{1300.f, 820.f}, small{900.f, 620.f};
   canvas->upSpeedPopup = BuildUpSpeedPopup(hudRoot);
-  canvas->sellBrainrotPopup = Window<MOX_SellBrainrotController>("SellPopup", hudRoot, wide, "出售脑腐");
+  BuildSellWindow(canvas, hudRoot);
   canvas->gearShopPopup = Window<MOX_GearShopController>("GearShopPopup", hudRoot, wide, "装备商店");
   canvas->rebirthPopup = BuildRebirthPopup(hudRoot);
   BuildCollectionBook(canvas, hudRoot);

@@ -108,6 +108,27 @@ TEST_F(ScenarioRun, ASpeedLevelBoughtInTheSpeedZoneIsStoredAndMakesThePlayerFast
   EXPECT_GT(a["player"]["speed"].get<double>(), 10.0) << "the level adds walking speed after a restart too";
 }
 
+TEST_F(ScenarioRun, ABrainrotSoldInTheSellZoneRaisesTheWalletByItsPrice) {
+  const RunResult run = Headroom(Args("data", "sold.json") + " --script " + Scenario("sell_one_brainrot.script"));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("[error]"), std::string::npos) << run.errors;
+  const nlohmann::json s = ReadJsonFile(dir_ / "sold.json");
+  ASSERT_TRUE(s["sell"]["lastSale"].is_object()) << s["sell"].dump();
+  const int64_t price = s["sell"]["lastSale"]["price"].get<int64_t>();
+  EXPECT_GT(price, 0);
+  EXPECT_EQ(s["sell"]["lastSale"]["count"], 1);
+  EXPECT_EQ(s["money"].get<int64_t>(), 1500 + price) << "nothing else earned: no brainrot stands on the base";
+  EXPECT_TRUE(s["inventory"]["items"].empty());
+  EXPECT_EQ(s["collection"]["obtained"], 1) << "a sold brainrot stays in the collection book";
+  // The sale is stored: after a restart the wallet holds it and the brainrot is gone.
+  const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  const nlohmann::json a = ReadJsonFile(dir_ / "again.json");
+  EXPECT_EQ(a["money"], s["money"]);
+  EXPECT_TRUE(a["inventory"]["items"].empty());
+  EXPECT_EQ(a["collection"]["obtained"], 1);
+}
+
 TEST_F(ScenarioRun, TheBossCatchesTheCarrier) {
   const RunResult run = Headroom(Args("data", "caught.json") + " --script " + Scenario("boss_catches_the_carrier.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
