@@ -25,6 +25,7 @@
 #include "GamePlay/MOX_MiniHeadRoom.h"
 #include "GamePlay/MOX_UnlockMiniZone.h"
 #include "Event/InGame/MOX_RandomBrainrotZone.h"
+#include "Event/InGame/MOX_RandomCoilZone.h"
 #include "Ads/Scripts/AdManager.h"
 #include "Input/MOX_Interactive.h"
 #include "Player/MOX_PlayerMoveController.h"
@@ -184,12 +185,40 @@ bool Press(Fingers& fingers, const Engine::UI::Button* b) {
 
 }  // namespace
 
+Autoplayer::CircleOffer Autoplayer::OfferOf(int32_t kind, int32_t index) {
+  CircleOffer o;
+  if (kind == 0) {
+    const MOX_MapController* map = MOX_MapController::Ins;
+    const MOX_RandomBrainrotZone* c = map && index >= 0 && static_cast<size_t>(index) < map->randomBrainrotZones.size()
+                                          ? map->randomBrainrotZones[static_cast<size_t>(index)]
+                                          : nullptr;
+    if (!c || !c->interactive || !c->gameObject()->activeInHierarchy() || !c->brainrotData) return o;
+    o.zone = c->gameObject();
+    o.sign = c->interactive->gameObject();
+    o.token = reinterpret_cast<intptr_t>(c->brainrotData.get());
+    o.adsWatched = c->numAdCur;
+    o.adsNeeded = c->numAdNeed;
+    o.timeLeft = c->timeLeft;
+    return o;
+  }
+  const MOX_RandomCoilZone* c = Engine::Registry<MOX_RandomCoilZone>::First();
+  if (!c || !c->interactive || !c->gameObject()->activeInHierarchy() || c->idItemCur < 0) return o;
+  o.zone = c->gameObject();
+  o.sign = c->interactive->gameObject();
+  o.token = c->idItemCur;
+  o.adsWatched = c->numAdCur;
+  o.adsNeeded = c->numAdNeed;
+  o.timeLeft = c->timeLeft;
+  return o;
+}
+
 std::string Autoplayer::Summary() const {
   return fmt::format(
       "autoplay: {} steals, {} brought home, {} placed, {} upgrades, {} collecting rounds, {} deaths, {} heads opened, "
-      "{} gear bought, {} speed levels bought, {} lucky blocks opened, {} spawn-circle brainrots, {} rebirths",
+      "{} gear bought, {} speed levels bought, {} lucky blocks opened, {} spawn-circle brainrots, {} coil gifts, {} "
+      "rebirths",
       counts_.steals, counts_.broughtHome, counts_.placed, counts_.upgrades, counts_.collects, counts_.deaths,
-      counts_.heads, counts_.gear, counts_.speedLevels, counts_.blocks, counts_.circles, counts_.rebirths);
+      counts_.heads, counts_.gear, counts_.speedLevels, counts_.blocks, counts_.circles, counts_.coils, counts_.rebirths);
 }
 
 glm::vec3 Autoplayer::ZonePoint(const char* name) {
@@ -586,23 +615,43 @@ void Autoplayer::Decide() {
   }
   // 10. A spawn circle offering a brainrot worth having, with time left for its advertisements:
   //    stand in it and watch them (the ring asks for the first, the circle's sign for the rest).
-  if (now >= circleRestUntil_)
-    for (size_t i = 0; i < map->randomBrainrotZones.size(); ++i) {
-      const MOX_RandomBrainrotZone* c = map->randomBrainrotZones[i];
-      if (!c || !c->gameObject()->activeInHierarchy() || !c->brainrotData || !c->interactive || c->numAdNeed <= 0)
-        continue;
-      const bool isWanted = std::find(missing.begin(), missing.end(), c->brainrotData->idBrainrot) != missing.end();
-      if (!isWanted && (freeSlot < 0 && !weakest)) continue;
-      if (!isWanted && c->brainrotData->ProductivityCur() <= beat) continue;
-      if (!isWanted && c->brainrotData->ProductivityCur() <= perSecond / 4) continue;  // not worth the trip
-      const double adsLeft = c->numAdNeed - c->numAdCur;
-      if (c->timeLeft < adsLeft * kSecondsPerAd + 20.0) continue;
-      circle_ = static_cast<int32_t>(i);
-      circleOffer_ = c->brainrotData.get();
+  if (now >= circleRestUntil_) {
+    auto visit = [&](int32_t kind, int32_t index) {
+      const CircleOffer o = OfferOf(kind, index);
+      circleKind_ = kind;
+      circle_ = index;
+      circleOffer_ = o.token;
       circleRestUntil_ = now + 60.0;
-      SetGoal(Goal::Circle, CenterOf(c->gameObject()));
+      SetGoal(Goal::Circle, CenterOf(o.zone));
+    };
+    auto timeFor = [](const CircleOffer& o) {
+      return o.adsNeeded > 0 && o.timeLeft >= (o.adsNeeded - o.adsWatched) * kSecondsPerAd + 20.0;
+    };
+    for (size_t i = 0; i < map->randomBrainrotZones.size(); ++i) {
+      const CircleOffer o = OfferOf(0, static_cast<int32_t>(i));
+      if (!o.zone || !timeFor(o)) continue;
+      const MOX_BrainrotData& offer = *map->randomBrainrotZones[i]->brainrotData;
+      const bool isWanted = std::find(missing.begin(), missing.end(), offer.idBrainrot) != missing.end();
+      if (!isWanted && (freeSlot < 0 && !weakest)) continue;
+      if (!isWanted && (offer.ProductivityCur() <= beat || offer.ProductivityCur() <= perSecond / 4)) continue;
+      visit(0, static_cast<int32_t>(i));
       return;
     }
+    // The coil gift: gear better than the worn one of its kind.
+    const CircleOffer coil = OfferOf(1, 0);
+    const MOX_GearShopController* shop = GearShop();
+    if (coil.zone && timeFor(coil) && shop && shop->StateOf(static_cast<int32_t>(coil.token)) == 0)
+      if (const MOX_GearContentItem* card = shop->GetItemIndex(static_cast<int32_t>(coil.token))) {
+        const auto& table = shop->DataAllGear()._list;
+        const int32_t worn = shop->EquippedOfType(card->idxType + 1);
+        const int64_t wornPrice =
+            worn >= 0 && static_cast<size_t>(worn) < table.size() ? table[static_cast<size_t>(worn)].priceMoney : 0;
+        if (card->priceMoney > wornPrice) {
+          visit(1, 0);
+          return;
+        }
+      }
+  }
   // 11. Upgrade the cheapest placed brainrot the wallet covers, keeping a little for the road.
   const MOX_BasePutBrainrot* cheapest = nullptr;
   for (const MOX_BasePutBrainrot* s : slots)
@@ -813,18 +862,17 @@ void Autoplayer::Act() {
       return;
     }
     case Goal::Circle: {
-      MOX_RandomBrainrotZone* c = circle_ >= 0 && static_cast<size_t>(circle_) < map->randomBrainrotZones.size()
-                                      ? map->randomBrainrotZones[static_cast<size_t>(circle_)]
-                                      : nullptr;
+      // The offer in the circle visited now: a spawn circle's brainrot or the coil gift's gear.
+      const CircleOffer o = OfferOf(circleKind_, circle_);
       const AdManager* ads = AdManager::Ins;
-      if (!c || !ads || c->brainrotData.get() != circleOffer_) {  // given (or replaced): done here
-        if (c && step_ >= 1 && circleAds_ + 1 >= circleNeed_) ++counts_.circles;
+      if (!o.zone || !ads || o.token != circleOffer_) {  // given (or replaced): done here
+        if (o.zone && step_ >= 1 && circleAds_ + 1 >= circleNeed_) ++(circleKind_ == 0 ? counts_.circles : counts_.coils);
         fingers_.LiftAll();
         SetGoal(Goal::Idle, dest_);
         return;
       }
-      circleAds_ = c->numAdCur;
-      circleNeed_ = c->numAdNeed;
+      circleAds_ = o.adsWatched;
+      circleNeed_ = o.adsNeeded;
       if (step_ == 0) {
         if (WalkToward(dest_, 0.6f)) {
           step_ = 1;
@@ -833,7 +881,7 @@ void Autoplayer::Act() {
         return;
       }
       fingers_.Lift();
-      if (now - goalSince_ > 240.0 || c->timeLeft <= 0) {
+      if (now - goalSince_ > 240.0 || o.timeLeft <= 0) {
         SetGoal(Goal::Idle, dest_);
         return;
       }
@@ -842,8 +890,7 @@ void Autoplayer::Act() {
         stepSince_ = now;
         return;
       }
-      if (step_ == 1 && now - stepSince_ >= 2.0 && fingers_.TurnToward(c->interactive->gameObject()) &&
-          fingers_.TapWorld(CenterOf(c->interactive->gameObject()))) {
+      if (step_ == 1 && now - stepSince_ >= 2.0 && fingers_.TurnToward(o.sign) && fingers_.TapWorld(CenterOf(o.sign))) {
         step_ = 2;
         stepSince_ = now;
       }

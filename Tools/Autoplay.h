@@ -20,9 +20,10 @@
 // 7. Speed: when no brainrot worth stealing can be outrun but some would be with a few more speed
 //    levels, and the wallet covers the fewest that do, press the HUD's speed button and buy them
 //    (ten at a time, then one at a time) in the speed window.
-// 8. Spawn circles: an offer worth having with time left for its advertisements — stand in the
-//    circle and watch them with the house network (the ring asks for the first, taps on the
-//    circle's sign for the rest, each once the last has closed and the next is loaded).
+// 8. Spawn circles and the coil gift: an offer worth having (a brainrot that beats the weakest, gear
+//    better than the worn one) with time left for its advertisements — stand in the circle and
+//    watch them with the house network (the ring asks for the first, taps on the circle's sign for
+//    the rest, each once the last has closed and the next is loaded).
 // 9. Lucky blocks placed on the base are opened with their sign.
 // 10. Rebirth as soon as the wallet and the brainrots it asks for allow: the HUD's rebirth button,
 //     then the window's rebirth button. With the money but a brainrot still missing after ten
@@ -33,6 +34,7 @@
 //
 // Every choice follows from the game's state, so one seed gives one game.
 #include <cstdint>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -63,7 +65,7 @@ class Autoplayer {
   /// How often each thing was done (for the log line at the end of a run).
   struct Counts {
     int steals = 0, broughtHome = 0, placed = 0, upgrades = 0, collects = 0, deaths = 0;
-    int heads = 0, gear = 0, speedLevels = 0, blocks = 0, circles = 0, rebirths = 0;
+    int heads = 0, gear = 0, speedLevels = 0, blocks = 0, circles = 0, coils = 0, rebirths = 0;
   };
   const Counts& counts() const { return counts_; }
   /// One line summing up the run.
@@ -75,6 +77,15 @@ class Autoplayer {
     int32_t unit = -1;
     glm::vec3 position{0.f};
   };
+  /// What a circle with advertisement offers shows now: a spawn circle (kind 0, its index) or the
+  /// coil gift (kind 1). `zone` null when it offers nothing.
+  struct CircleOffer {
+    Engine::GameObject* zone = nullptr;
+    Engine::GameObject* sign = nullptr;
+    intptr_t token = 0;  // the offer's identity
+    int32_t adsWatched = 0, adsNeeded = 0, timeLeft = 0;
+  };
+  static CircleOffer OfferOf(int32_t kind, int32_t index);
   void Decide();
   void Act();
   void SetGoal(Goal g, const glm::vec3& dest);
@@ -129,8 +140,9 @@ class Autoplayer {
   double coveredSince_ = -1;      // since when the wallet has covered the rebirth (-1: it does not)
   bool rebirthByVideo_ = false;   // the rebirth goes through the window's video button
   int32_t lastStage_ = -1;        // the rebirth stage last seen
-  int32_t circle_ = -1;           // the spawn circle visited
-  const void* circleOffer_ = nullptr;  // the offer it went for (a new one means it was given or replaced)
+  int32_t circleKind_ = 0;        // the circle visited: 0 a spawn circle (circle_ its index), 1 the coil gift
+  int32_t circle_ = -1;
+  intptr_t circleOffer_ = 0;      // the offer it went for (a new one means it was given or replaced)
   int32_t circleAds_ = 0, circleNeed_ = 0;  // its advertisement count as last seen
   int32_t speedTarget_ = 0;       // the speed level the visit buys up to
   int32_t speedPressedAt_ = -1;   // the level at the last press in the speed window
