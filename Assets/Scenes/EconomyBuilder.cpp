@@ -10,7 +10,16 @@
 #include "Scenes/Looks/Parts.h"
 #include "Scenes/PopupBuilder.h"
 #include "Scenes/SceneParts.h"
+#include "Engine/Render/ParticleSystem.h"
+#include "GamePlay/MOX_Booster.h"
+#include "GamePlay/MOX_GameManager.h"
+#include "Player/MOX_PlayerController.h"
+#include "Player/MOX_PlayerMoveController.h"
 #include "RainbowChange/MOX_ChangeColorSprite.h"
+#include "Scenes/EnemyBuilder.h"
+#include "Scenes/Looks/EffectLook.h"
+#include "UI/MOX_ButtonBooster.h"
+#include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_RebirthController.h"
 #include "UI/Popup/MOX_UpSpeedPopup.h"
 
@@ -144,6 +153,64 @@ MOX_RebirthController* BuildRebirthPopup(Transform* hudRoot) {
   popup->rebirthNowButton = WindowButton("RebirthNowBtn", nowGroup->transform(), {0.f, 0.f}, {380.f, 110.f},
                                          "立即重生 <size=30>(看广告)</size>", Rgb(160, 90, 220));
   return popup;
+}
+
+MOX_Booster* BuildBoosters(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_GameManager* gm) {
+  auto* booster = AddOn<MOX_Booster>("Booster");
+  // The shield's HUD button, in the right column under the speed button.
+  GameObject* go = HudButton("ShieldBoosterBtn", hudRoot, {1.f, 1.f}, {-90.f, -770.f}, nullptr);
+  go->GetComponent<Engine::UI::Image>()->SetColor(Rgb(70, 150, 235));
+  auto* button = go->AddComponent<MOX_ButtonBooster>();
+  button->btn = go->GetComponent<Engine::UI::Button>();
+  button->title = UiLabel("ShieldBoosterTitle", go->transform(), "护盾", 40)->gameObject();
+  auto* fill = UiImage(UiNode("ShieldBoosterFill", go->transform(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}),
+                       "booster_cover", false);
+  fill->SetType(Engine::UI::Image::Type::Filled);
+  fill->SetFillMethod(Engine::UI::Image::FillMethod::Radial360);
+  fill->gameObject()->SetActive(false);
+  button->reduceFillImage = fill;
+  button->boosterCooldownTime = UiLabel("ShieldBoosterTime", go->transform(), "", 40, {1.f, 0.95f, 0.6f, 1.f});
+  button->boosterCooldownTime->gameObject()->SetActive(false);
+  auto* ad = UiNode("ShieldBoosterAd", go->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 22.f}, {120.f, 36.f});
+  UiLabel("ShieldBoosterAdLabel", ad->transform(), "看广告", 26);
+  button->iconAd = ad->gameObject();
+  auto* count = UiNode("ShieldBoosterCount", go->transform(), {1.f, 1.f}, {1.f, 1.f}, {-26.f, -24.f}, {70.f, 44.f});
+  button->numFreeBoosterText = UiLabel("ShieldBoosterCountText", count->transform(), "", 32, Rgb(255, 230, 90));
+  button->numFreeBoosterText->gameObject()->SetActive(false);
+  booster->btnShield = button;
+  // The player it acts on, and the speed-booster look on the figure.
+  booster->player = gm ? gm->playerController : nullptr;
+  booster->playerMove = gm ? gm->playerThirdPersonController : nullptr;
+  Transform* pivot = booster->player ? booster->player->modelParent : nullptr;
+  if (!pivot) return booster;
+  const glm::vec4 colours[] = {Rgb(90, 200, 255), Rgb(120, 255, 140), Rgb(255, 200, 60)};
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 fin{0.08f, 0.35f + 0.1f * i, 0.5f + 0.15f * i};
+    auto side = [&](const char* which, float x) {
+      GameObject* g = Looks::Part(std::string("SpeedFin") + which + std::to_string(i), pivot,
+                                  Looks::Desc(Looks::Shape::Box, fin, {x, 1.15f, -0.25f}, colours[i], {-20.f, 0.f, 0.f}))
+                          ->gameObject();
+      g->SetLayer(EnemyBuilder::kPlayerLayer);
+      g->SetActive(false);
+      return g;
+    };
+    booster->boosterSpeedObjsLeft.push_back(side("Left", -0.32f));
+    booster->boosterSpeedObjsRight.push_back(side("Right", 0.32f));
+    GameObject* trail = Node("SpeedTrail" + std::to_string(i), pivot, {0.f, 0.3f, -0.4f});
+    Engine::ParticleSystem* effect = Looks::AddEffect(trail, Looks::Effect::VariantSparkle, i);
+    // A stream behind the runner rather than a burst: the booster plays and stops it.
+    effect->playOnEnable = false;
+    effect->deactivateWhenDone = false;
+    effect->rate = 18.f + 8.f * i;
+    effect->duration = 0.f;
+    effect->burstCount = 2;
+    effect->gravity = 0.5f;
+    effect->direction = {0.f, 0.3f, -1.f};
+    effect->colorA = colours[i];
+    trail->SetActive(false);
+    booster->effectMoveBooster.push_back(effect);
+  }
+  return booster;
 }
 
 }  // namespace SceneBuild

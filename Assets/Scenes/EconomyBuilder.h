@@ -4,7 +4,9 @@
 namespace Engine {
 class Transform;
 }
+class MOX_Booster;
 class MOX_CanvasManager;
+class MOX_GameManager;
 class MOX_RebirthController;
 class MOX_UpSpeedPopup;
 
@@ -18,5 +20,10 @@ MOX_UpSpeedPopup* BuildUpSpeedPopup(Engine::Transform* hudRoot);
 /// their tick or cross, "Rebirth" and "Rebirth Now". Buttons: RebirthConfirmBtn, RebirthNowBtn,
 /// RebirthPopupCloseBtn.
 MOX_RebirthController* BuildRebirthPopup(Engine::Transform* hudRoot);
+
+/// The boosters: the component, the shield booster's HUD button (ShieldBoosterBtn, with its free
+/// count, video icon and cooldown) and the speed-booster look on the player's figure (side fins
+/// and a trail per booster index, hidden until a speed booster runs).
+MOX_Booster* BuildBoosters(MOX_CanvasManager* canvas, Engine::Transform* hudRoot, MOX_GameManager* gm);
 
 }  // namespace SceneBuild

@@ -29,6 +29,7 @@
 #include "GamePlay/MOX_TimeController.h"
 #include "Input/MOX_InteractiveController.h"
 #include "Player/MOX_PlayerProcessing.h"
+#include "Scenes/EconomyBuilder.h"
 #include "Scenes/EnemyBuilder.h"
 #include "Scenes/GearShopBuilder.h"
 #include "Scenes/HudBuilder.h"
@@ -125,6 +126,7 @@ void Build(const GameContent& c) {
   Transform* hudRoot = GameObject::Find("Canvas")->transform();
   BuildPlayerHud(canvas, hudRoot, player);
   BuildHudButtons(canvas, hudRoot);
+  BuildBoosters(canvas, hudRoot, gm);
   BuildSidePanel(hudRoot);
   // The shops' buttons join the HUD before any window, so every window's blocker covers them.
   BuildShops(canvas, hudRoot, player, c.storeUrl);

@@ -12,6 +12,7 @@
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Tween/Tween.h"
 #include "GamePlay/MOX_AudioManagerGame.h"
+#include "GamePlay/MOX_Booster.h"
 #include "GamePlay/MOX_GameManager.h"
 #include "Player/MOX_Attack.h"
 #include "Player/MOX_PlayerAnimationHandle.h"
@@ -140,6 +141,9 @@ void MOX_PlayerMoveController::Move(glm::vec3 target, glm::vec3 moveVec, float s
     displacement = {h.x * speed * dt, speedMoverment * gravity * dt, h.z * speed * dt};
   }
   MoveCapsule(displacement);
+  // The speed booster's trail plays while the player runs on the ground.
+  if (MOX_Booster* booster = MOX_Booster::Existing())
+    booster->SetActiveBoosterObj(glm::length(moveVec) > 0.01f && IsGroundedEngine());
 }
 
 void MOX_PlayerMoveController::CheckUpdateState() {
