@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Economy/BookAndSellFixture.h"
+#include "UI/MOX_ScrollList.h"
 #include "UI/Tutorials/MOX_TutorialManager.h"
 
 namespace {
@@ -168,6 +169,62 @@ TEST_F(CollectionBookTest, TheHudButtonOpensTheBookAndItsCloseButtonClosesIt) {
   Click(book->closeButton);
   Seconds(0.6);
   EXPECT_FALSE(book->IsInQueue());
+}
+
+}  // namespace
+
+namespace {
+
+bool Inside(const Engine::UI::ScreenRect& inner, const Engine::UI::ScreenRect& outer) {
+  return inner.min.x >= outer.min.x - 0.5f && inner.min.y >= outer.min.y - 0.5f && inner.max.x <= outer.max.x + 0.5f &&
+         inner.max.y <= outer.max.y + 0.5f;
+}
+bool Overlap(const Engine::UI::ScreenRect& a, const Engine::UI::ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+Engine::UI::ScreenRect RectOf(const Engine::GameObject* g) {
+  return Engine::UI::Canvas::ScreenRectOf(g->GetComponent<Engine::UI::RectTransform>());
+}
+
+// With a full catalogue, the cards drawn lie inside the list and clear of the counter and the
+// close button, and dragging to the end shows the last card.
+TEST_F(CollectionBookTest, CardsInViewStayInsideTheListAndClearOfTheCounter) {
+  MOX_ListDataBrainrot many;
+  for (int32_t id = 0; id < 40; ++id) many.listBrainrot.push_back(Record(id, 10 + id));
+  DestroyWorld();
+  Build();
+  hud = MOX_CanvasManager::Existing();
+  Engine::GameObject* canvasGo = Engine::GameObject::Create("HudCanvas", root_->transform());
+  canvasGo->AddComponent<Engine::UI::Canvas>();
+  Engine::UI::AddStretchedRect(canvasGo);
+  SceneBuild::BuildPopups(hud, canvasGo->transform());
+  book = hud->collectionPopup;
+  map = Engine::GameObject::Create("Map", root_->transform())->AddComponent<MOX_MapController>();
+  map->dataBrainrot = Engine::Json::Write(many);
+  Frames(2);
+  ASSERT_EQ(book->numCollection, 40);
+  book->OpenFrame(true);
+  Seconds(0.6);
+  ASSERT_TRUE(book->isShow);
+  const Engine::UI::ScreenRect list = RectOf(book->scroll->gameObject());
+  const Engine::UI::ScreenRect counter = RectOf(book->percentCollected->gameObject());
+  const Engine::UI::ScreenRect close = RectOf(book->closeButton->gameObject());
+  for (float step : {0.f, 200.f, 100000.f}) {
+    SCOPED_TRACE(step);
+    book->scroll->ScrollBy(step);
+    int drawn = 0;
+    for (const MOX_CollectionItem* c : book->listColectionItem) {
+      if (!MOX_ScrollList::InView(c->gameObject())) continue;
+      ++drawn;
+      const Engine::UI::ScreenRect r = RectOf(c->gameObject());
+      EXPECT_TRUE(Inside(r, list)) << c->data->nameBrainrot;
+      EXPECT_FALSE(Overlap(r, counter));
+      EXPECT_FALSE(Overlap(r, close));
+    }
+    EXPECT_GE(drawn, 12) << "at least two full lines of six";
+  }
+  EXPECT_TRUE(MOX_ScrollList::InView(book->listColectionItem.back()->gameObject())) << "scrolled to the end";
+  EXPECT_FALSE(MOX_ScrollList::InView(book->listColectionItem.front()->gameObject()));
 }
 
 }  // namespace
