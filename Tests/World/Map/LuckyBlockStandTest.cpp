@@ -89,7 +89,7 @@ TEST_F(LuckyBlockStandTest, SetUpShowsCounterIconAndWeights) {
       {kInitialWeights, 2, {50, 25, 10, 7, 5, 2, 1}, false, "(0/2)", false},
       {"40|x|28||15|9|5|2|1", 1, {40, 28, 15, 9, 5, 2, 1}, false, "(0/1)", false},  // non-numbers skipped
       {"60|40", 1, {60, 40}, false, "(0/1)", true},                                   // five ranks missing
-      {kInitialWeights, -3, {50, 25, 10, 7, 5, 2, 1}, true, "Open", true},             // a negative count
+      {kInitialWeights, -3, {50, 25, 10, 7, 5, 2, 1}, false, "(0/1)", true},           // a negative count: never free
   };
   for (const Case& c : cases) {
     errors.clear();

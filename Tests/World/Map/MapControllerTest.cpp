@@ -218,6 +218,23 @@ TEST_F(MapControllerTest, MiniZonePricesArePaddedAndAFreeZoneIsUnlocked) {
   }
 }
 
+TEST_F(MapControllerTest, NegativeMiniZonePricesAndCountsTakeTheBuiltInOnes) {
+  Remote({{15, "0|-10|400|-1|5"}, {17, "0|-1|2|3|4"}});
+  MiniZones(5);
+  go->SetActive(true);
+  Frames(1);
+  map->SetDataUnlockMiniZone();
+  EXPECT_EQ(map->moneyRequiredUnlockMiniZone, (std::vector<int64_t>{0, 10000, 400, 1500000, 5}));
+  EXPECT_EQ(map->adRequiredUnlockMiniZone, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_TRUE(ErrorMentions("mini zone 1 has the negative price -10"));
+  EXPECT_TRUE(ErrorMentions("mini zone 3 has the negative price -1"));
+  EXPECT_TRUE(ErrorMentions("mini zone 1 asks -1 advertisements"));
+  for (int i = 1; i < 5; ++i) {
+    EXPECT_GT(map->unlockMiniZones[i]->moneyRequireUnlock, 0) << i;
+    EXPECT_FALSE(map->unlockMiniZones[i]->isUnlock) << i;
+  }
+}
+
 TEST_F(MapControllerTest, WithoutTheServiceMiniZonesKeepThePricesFromCreation) {
   MiniZones(5);
   go->SetActive(true);

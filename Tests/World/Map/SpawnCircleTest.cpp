@@ -219,6 +219,7 @@ TEST_F(SpawnCircleDrawTest, TheCounterShowsTheNeedOfTheDrawnRank) {
       {{5, 5, 5, 3, 3, 3, 3}, 3, "(0/3)", false},
       {{0, 0, 0, 0, 0, 0, 0}, 0, "Get", false},
       {{1, 1, 1}, 1, "(0/1)", true},  // no count for ranks 3 to 6: one advertisement
+      {{-2, -2, -2, -2, -2, -2, -2}, 1, "(0/1)", true},  // a negative count: never free
   };
   for (const Case& c : cases) {
     errors.clear();
@@ -226,7 +227,7 @@ TEST_F(SpawnCircleDrawTest, TheCounterShowsTheNeedOfTheDrawnRank) {
     circle->GetAndSetRandomDataBrainrot();
     EXPECT_EQ(circle->numAdNeed, c.need);
     EXPECT_EQ(circle->interactiveText->text(), c.label);
-    EXPECT_EQ(ErrorMentions("no advertisement count"), c.error) << c.label;
+    EXPECT_EQ(ErrorMentions("advertisement"), c.error) << c.label;
   }
 }
 

@@ -269,6 +269,22 @@ void MOX_MapController::SetDataUnlockMiniZone() {
   while (dataUnlockMiniZone.size() < unlockMiniZones.size()) dataUnlockMiniZone.push_back(0);
   while (moneyRequiredUnlockMiniZone.size() < unlockMiniZones.size()) moneyRequiredUnlockMiniZone.push_back(kUnpricedMiniZone);
   MOX_SavePref::SetDataUnlockMinizone(dataUnlockMiniZone);
+  // A negative price or count would pay the player for opening the head: the built-in one is used.
+  for (size_t i = 0; i < unlockMiniZones.size(); ++i) {
+    int64_t& price = moneyRequiredUnlockMiniZone[i];
+    if (price < 0) {
+      const int64_t fallback =
+          i < kBuiltInMiniZonePrices.size() ? kBuiltInMiniZonePrices[i] : kUnpricedMiniZone;
+      Engine::Log::Errorf("map controller: mini zone {} has the negative price {}; {} instead", i, price, fallback);
+      price = fallback;
+    }
+    if (i < adRequiredUnlockMiniZone.size() && adRequiredUnlockMiniZone[i] < 0) {
+      const int32_t fallback = i < kBuiltInMiniZoneAds.size() ? kBuiltInMiniZoneAds[i] : 1;
+      Engine::Log::Errorf("map controller: mini zone {} asks {} advertisements; {} instead", i,
+                          adRequiredUnlockMiniZone[i], fallback);
+      adRequiredUnlockMiniZone[i] = fallback;
+    }
+  }
   for (size_t i = 0; i < unlockMiniZones.size(); ++i) {
     if (!unlockMiniZones[i]) continue;
     const int32_t ads = i < adRequiredUnlockMiniZone.size() ? adRequiredUnlockMiniZone[i] : 0;

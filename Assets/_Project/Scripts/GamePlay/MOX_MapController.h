@@ -67,8 +67,11 @@ class MOX_MapController : public Engine::Component {
   int32_t idFactoryPlayer = 3;  // scene
   std::vector<MOX_UnlockMiniZone*> unlockMiniZones;  // scene
   std::vector<int32_t> dataUnlockMiniZone;
-  std::vector<int64_t> moneyRequiredUnlockMiniZone{0, 10000, 400000, 1500000, 4000000};
-  std::vector<int32_t> adRequiredUnlockMiniZone{0, 1, 2, 3, 4};
+  /// The mini zones' built-in prices and advertisement counts (also where a configured one is negative).
+  static inline const std::vector<int64_t> kBuiltInMiniZonePrices{0, 10000, 400000, 1500000, 4000000};
+  static inline const std::vector<int32_t> kBuiltInMiniZoneAds{0, 1, 2, 3, 4};
+  std::vector<int64_t> moneyRequiredUnlockMiniZone = kBuiltInMiniZonePrices;
+  std::vector<int32_t> adRequiredUnlockMiniZone = kBuiltInMiniZoneAds;
   std::vector<Engine::GameObject*> enterHeads;  // scene: one entrance per mini zone
   std::vector<MOX_RandomBrainrotZone*> randomBrainrotZones;  // scene
   bool isLoadDataByType = false;

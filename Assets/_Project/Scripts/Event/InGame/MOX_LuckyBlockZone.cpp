@@ -80,8 +80,11 @@ void MOX_LuckyBlockZone::SetRatioLuckyBlock(int32_t id_, const std::string& rati
   if (static_cast<int32_t>(ratioLuckyBlock.size()) != kRanks)
     Engine::Log::Errorf("lucky-block stand {}: {} weights in \"{}\" for {} ranks; a missing rank weighs 0", id,
                         ratioLuckyBlock.size(), ratioStr, kRanks);
-  if (numAd <= 0 || AdsOff()) {
-    if (numAd < 0) Engine::Log::Errorf("lucky-block stand {}: {} advertisements asked; the stand is free", id, numAd);
+  if (numAd < 0) {
+    Engine::Log::Errorf("lucky-block stand {}: {} advertisements asked; one advertisement instead", id, numAd);
+    numAd = 1;
+  }
+  if (numAd == 0 || AdsOff()) {
     numAdNeed = 0;
     isOpenFree = true;
   } else {

@@ -126,7 +126,12 @@ void MOX_RandomBrainrotZone::ShowTime(int32_t t) {
 }
 
 int32_t MOX_RandomBrainrotZone::AdsFor(int32_t rank) {
-  if (rank >= 0 && static_cast<size_t>(rank) < dataAdStealBrainrot.size()) return std::max(0, dataAdStealBrainrot[rank]);
+  if (rank >= 0 && static_cast<size_t>(rank) < dataAdStealBrainrot.size()) {
+    const int32_t n = dataAdStealBrainrot[rank];
+    if (n >= 0) return n;
+    Engine::Log::Errorf("spawn circle {}: {} advertisements listed for rank {}; one advertisement asked", name(), n, rank);
+    return 1;
+  }
   Engine::Log::Errorf("spawn circle {}: no advertisement count for rank {} ({} listed); one advertisement asked",
                       name(), rank, dataAdStealBrainrot.size());
   return 1;
