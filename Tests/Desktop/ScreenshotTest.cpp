@@ -27,7 +27,10 @@
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Button.h"
 #include "Scenes/GameBoot.h"
+#include "UI/Item/MOX_GearContentItem.h"
+#include "UI/Popup/MOX_GearShopController.h"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +98,7 @@ struct Layout {
   std::optional<Engine::UI::ScreenRect> bar;
   std::optional<Engine::UI::ScreenRect> luckEntry;  // the side panel's first entry, open
   std::optional<Engine::UI::ScreenRect> rewardFailed;  // the reward-failed notice (hidden until raised)
+  std::optional<Engine::UI::ScreenRect> gearBuy0, gearBuy1;  // the gear shop's money buttons of cards 0 and 1 (closed)
   glm::ivec3 barFill{0};
   std::vector<std::pair<double, float>> fillAt;  // (game seconds, fill amount) while loading
   double appOpenAdAt = 1e9;                       // game seconds the app-open ad covered the screen
@@ -145,6 +149,16 @@ Layout ProbeLayout(const fs::path& dataDir) {
   if (const MOX_CanvasManager* hud = MOX_CanvasManager::Existing(); hud && hud->showRWFailGO)
     if (const auto* notice = hud->showRWFailGO->GetComponent<Engine::UI::RectTransform>())
       out.rewardFailed = Engine::UI::Canvas::ScreenRectOf(notice);
+  if (const MOX_CanvasManager* hud = MOX_CanvasManager::Existing(); hud && hud->gearShopPopup) {
+    auto buyOf = [&](int i) -> std::optional<Engine::UI::ScreenRect> {
+      const MOX_GearContentItem* card = hud->gearShopPopup->GetItemIndex(i);
+      const auto* rt = card && card->buyMoneyBtn ? card->buyMoneyBtn->gameObject()->GetComponent<Engine::UI::RectTransform>() : nullptr;
+      if (!rt) return std::nullopt;
+      return Engine::UI::Canvas::ScreenRectOf(rt);
+    };
+    out.gearBuy0 = buyOf(0);
+    out.gearBuy1 = buyOf(1);
+  }
   GameBoot::Stop();
   Engine::Runtime::Reset();
   Engine::Log::RemoveSink(sink);
@@ -268,6 +282,33 @@ TEST_F(Screenshot, SidePanelOpensWithTheLuckInIt) {
       if (Distance(shot->At(x, y), panel) > 150) ++textPixels;
   EXPECT_GE(textPixels, 60) << "the luck entry at (" << box.x0 << "," << box.y0 << ")-(" << box.x1 << "," << box.y1
                             << ") shows no text";
+}
+
+// Walked into, the gear shop shows its cards: the free item's money button bright with its price on
+// it, the next item's under the dark cover of its rebirth lock. Closed, neither is there.
+TEST_F(Screenshot, TheGearShopShowsItsCardsWithTheLockedOnesCovered) {
+  const Layout layout = ProbeLayout(dir_ / "probe");
+  ASSERT_TRUE(layout.gearBuy0 && layout.gearBuy1) << "the gear shop has no cards";
+  const fs::path script = dir_ / "shop.txt";
+  std::ofstream(script) << "at 8 walk_to GearShopZone within 0.5 timeout 30\n"
+                           "at 8 wait_until popups.onScreen == \"GearShopPopup\" timeout 10\n";
+  const auto plain = Shoot(26, "no-shop");
+  const auto shot = Shoot(26, "shop", "--script " + DesktopRun::Quote(script.string()));
+  ASSERT_TRUE(plain && shot);
+  auto brightness = [](const glm::ivec3& c) { return c.x + c.y + c.z; };
+  const Box free = ToBox(*layout.gearBuy0, *shot), locked = ToBox(*layout.gearBuy1, *shot);
+  ASSERT_GT((free.x1 - free.x0) * (free.y1 - free.y0), 1000) << "the money button lies off screen";
+  const glm::ivec3 freeColour = MostCommon(*shot, free), lockedColour = MostCommon(*shot, locked);
+  EXPECT_GT(freeColour.y, freeColour.x + 60) << "the free item's money button is not the green of a buy button";
+  EXPECT_LT(brightness(lockedColour), brightness(freeColour) * 3 / 4) << "the locked card is not covered";
+  int textPixels = 0;
+  for (int y = free.y0; y < free.y1; ++y)
+    for (int x = free.x0; x < free.x1; ++x)
+      if (Distance(shot->At(x, y), freeColour) > 150) ++textPixels;
+  EXPECT_GE(textPixels, 40) << "the money button shows no price";
+  // Without the shop the two places show the same world behind them.
+  const int plainFree = brightness(MostCommon(*plain, free)), plainLocked = brightness(MostCommon(*plain, locked));
+  EXPECT_LT(std::abs(plainFree - plainLocked), plainFree / 4 + 30) << "the closed shop still draws";
 }
 
 TEST_F(Screenshot, AFailedRewardShowsItsNoticeOverTheGame) {

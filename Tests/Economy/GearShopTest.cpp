@@ -284,6 +284,29 @@ TEST_F(GearTableTest, ABadBuiltInTableWithNoConfigurationLeavesAnEmptyShop) {
   EXPECT_TRUE(inventory->dataItemsInventoryOwned._list.empty());
 }
 
+// Gear templates that miss an item of the built-in table: the table stays, that item is not sold
+// (no money taken for what could not be held), the others are.
+TEST_F(GearTableTest, AnItemWithoutAGearTemplateIsListedButNotSold) {
+  MOX_SavePref::SetDataRebirth(10);
+  Templates();
+  inventory->dataItemGear.priorities[3].data._type = MOX_ItemType::brainrot;
+  Map(ReadData("Tables/rebirth.json"));
+  Ads();
+  Shop(ReadData("Tables/gear.json"));
+  EXPECT_TRUE(ErrorMentions("disagree"));
+  ASSERT_EQ(shop->DataAllGear()._list.size(), 17u);
+  SetWallet(100000);
+  Card(3)->buyMoneyBtn->onClick.Invoke();
+  Frames(1);
+  EXPECT_TRUE(ErrorMentions("gear 3 has no hand-attack or spring-speed template"));
+  EXPECT_EQ(Wallet(), 100000);
+  EXPECT_EQ(shop->StateOf(3), 0);
+  Card(0)->buyMoneyBtn->onClick.Invoke();
+  Frames(1);
+  EXPECT_EQ(Wallet(), 100000 - shop->DataAllGear()._list[0].priceMoney);
+  EXPECT_EQ(shop->StateOf(0), 2);
+}
+
 // The stored lists grow with the table; what was stored is kept.
 TEST_F(GearTableTest, StoredListsShorterThanTheTableArePaddedWithZeros) {
   MOX_SavePref::SetDataGear({1, 2});

@@ -70,10 +70,27 @@ void MOX_GearShopController::ReadTable() {
     dataAllGear = {};
     return;
   }
-  if (!MOX_GearTable::Read(dataAllGearStr, dataAllGear, why, templates)) {
-    Engine::Log::Errorf("gear shop: the built-in gear table is refused: {}; the shop lists no item", why);
-    dataAllGear = {};
+  if (MOX_GearTable::Read(dataAllGearStr, dataAllGear, why, templates)) return;
+  // Items the inventory has no template for are listed but not sold (CanHold); bad prices are not.
+  std::string plain;
+  if (templates && MOX_GearTable::Read(dataAllGearStr, dataAllGear, plain)) {
+    Engine::Log::Errorf("gear shop: the built-in gear table and the gear templates disagree: {}; that item is not sold", why);
+    return;
   }
+  Engine::Log::Errorf("gear shop: the built-in gear table is refused: {}; the shop lists no item", why);
+  dataAllGear = {};
+}
+
+bool MOX_GearShopController::CanHold(int32_t idx) const {
+  MOX_InventoryItemController* inv = MOX_InventoryItemController::Existing();
+  if (!inv) return true;  // nothing to hand it to: the shop keeps the state alone
+  const auto& t = inv->dataItemGear.priorities;
+  if (idx >= 0 && static_cast<size_t>(idx) < t.size() &&
+      (t[static_cast<size_t>(idx)].data._type == MOX_ItemType::handAttack ||
+       t[static_cast<size_t>(idx)].data._type == MOX_ItemType::springSpeed))
+    return true;
+  Engine::Log::Errorf("gear shop: gear {} has no hand-attack or spring-speed template; it is not sold", idx);
+  return false;
 }
 
 void MOX_GearShopController::PadStored(std::vector<int32_t>& list) const {
@@ -159,6 +176,7 @@ void MOX_GearShopController::OnClickButton(MOX_GearContentItem* card, bool isAd)
   if (!card || card->idxContent < 0 || static_cast<size_t>(card->idxContent) >= dataAllGear._list.size()) return;
   if (card->isLock) return;  // the lock overlay covers the card's buttons
   const int32_t idx = card->idxContent;
+  if (!CanHold(idx)) return;
   switch (StateOf(idx)) {
     case 1:
       CompletePurchase(card);

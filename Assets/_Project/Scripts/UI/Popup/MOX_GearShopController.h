@@ -94,6 +94,8 @@ class MOX_GearShopController : public MOX_IPopup {
 
  private:
   void ReadTable();
+  /// The inventory has a gear template for `idx` (an error line when not): only such items are sold.
+  bool CanHold(int32_t idx) const;
   void UpdateContent();
   MOX_GearContentItem* NewCard();
   void CompletePurchase(MOX_GearContentItem* card);
