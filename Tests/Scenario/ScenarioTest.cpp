@@ -129,6 +129,20 @@ TEST_F(ScenarioRun, ABrainrotSoldInTheSellZoneRaisesTheWalletByItsPrice) {
   EXPECT_EQ(a["collection"]["obtained"], 1);
 }
 
+TEST_F(ScenarioRun, ARebirthForAVideoThroughTheHudIsStoredAndFasterAfterARestart) {
+  const RunResult run = Headroom(Args("data", "rebirth.json") + " --ads scripted-success --script " +
+                                 Scenario("rebirth_now.script"));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("[error]"), std::string::npos) << run.errors;
+  const nlohmann::json s = ReadJsonFile(dir_ / "rebirth.json");
+  EXPECT_EQ(s["rebirth"]["stage"], 1);
+  const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  const nlohmann::json a = ReadJsonFile(dir_ / "again.json");
+  EXPECT_EQ(a["rebirth"]["stage"], 1);
+  EXPECT_NEAR(a["player"]["speed"].get<double>(), 11.0, 1e-3) << "10 % of the base speed per stage";
+}
+
 TEST_F(ScenarioRun, TheBossCatchesTheCarrier) {
   const RunResult run = Headroom(Args("data", "caught.json") + " --script " + Scenario("boss_catches_the_carrier.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
