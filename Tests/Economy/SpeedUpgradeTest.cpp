@@ -243,6 +243,7 @@ TEST_F(SpeedUpgradeTest, AHugeWalletOrLevelNeverOverflowsOrHangs) {
   // Past the 64-bit range a price is one nobody pays.
   EXPECT_EQ(popup->GetPrice1Up(std::numeric_limits<int32_t>::max() - 1), std::numeric_limits<int64_t>::max());
   EXPECT_EQ(popup->GetPriceMoreUp(std::numeric_limits<int32_t>::max() - 20, 10), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(popup->GetPriceMoreUp(std::numeric_limits<int32_t>::max() - 3, 10), std::numeric_limits<int64_t>::max());
   Money(std::numeric_limits<int64_t>::max());
   popup->UpdatePriceUpgrade();
   EXPECT_GT(popup->countMax, 0);

@@ -138,6 +138,8 @@ int64_t MOX_UpSpeedPopup::GetPrice1Up(int32_t startSpeed) const {
 
 int64_t MOX_UpSpeedPopup::GetPriceMoreUp(int32_t startSpeed, int32_t numUp) const {
   if (numUp <= 0) return 0;
+  // Levels past the 32-bit range do not exist: a run that would reach them has no price.
+  if (startSpeed > std::numeric_limits<int32_t>::max() - numUp) return std::numeric_limits<int64_t>::max();
   float total = 0.f;
   for (int32_t i = 0; i < numUp; ++i) total += static_cast<float>(GetPrice1Up(startSpeed + i));
   return ToMoney(total);
