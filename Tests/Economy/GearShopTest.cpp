@@ -212,6 +212,36 @@ TEST_F(GearBuyTest, AnAdvertisementThatDoesNotPayChangesNothing) {
   }
 }
 
+// The wallet is lifted above the shop's dimming layer while the shop is on screen, goes back to the
+// HUD while another window pushes the shop back, comes up again with it, and goes home at the close.
+TEST_F(GearBuyTest, TheWalletStaysInSightWhileTheShopIsOpenAndOnlyThen) {
+  Start(0, 1000);
+  Engine::Transform* home = MOX_CanvasManager::Instance()->firstParentMoneyUI;
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(wallet->transform()->parent(), shop->bgBlock->transform());
+  // Another window interrupts.
+  auto* otherRoot = Engine::GameObject::Create("OtherPopup", root_->transform());
+  auto* otherFrame = Engine::GameObject::Create("OtherFrame", otherRoot->transform());
+  auto* rect = otherFrame->AddComponent<Engine::UI::RectTransform>();
+  otherFrame->SetActive(false);
+  auto* other = otherRoot->AddComponent<MOX_IPopup>();
+  other->framePopup = rect;
+  Frames(1);
+  other->OpenPopup(true, true);
+  Frames(90);
+  ASSERT_TRUE(other->isShow);
+  EXPECT_FALSE(shop->IsFrameShown());
+  EXPECT_EQ(wallet->transform()->parent(), home) << "hidden with the pushed-back shop";
+  other->ClosePopup();
+  Frames(90);
+  ASSERT_TRUE(shop->isShow) << "the shop comes back";
+  EXPECT_EQ(wallet->transform()->parent(), shop->bgBlock->transform());
+  shop->ShowFrame(false);
+  Frames(40);
+  EXPECT_FALSE(shop->IsInQueue());
+  EXPECT_EQ(wallet->transform()->parent(), home);
+}
+
 // ---- bad tables ---------------------------------------------------------------------------------
 
 class GearTableTest : public GearFixture {

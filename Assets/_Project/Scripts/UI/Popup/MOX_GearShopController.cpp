@@ -375,16 +375,32 @@ void MOX_GearShopController::OpenPopup(bool block, bool interrupt, std::function
   if (isShow || IsInQueue()) return;
   MOX_IPopup::OpenPopup(block, interrupt, std::move(onOpened));
   CompleteTut(kTutOpenShop);
-  StartCoroutine(IEHighlightMoney());
+  if (highlight_) StopCoroutine(highlight_);
+  highlight_ = StartCoroutine(IEHighlightMoney());
 }
 
+// While the shop is in the queue the wallet sits above its dimming layer whenever the window is on
+// screen, and goes back to the HUD while another window has pushed the shop back.
 Engine::Routine MOX_GearShopController::IEHighlightMoney() {
-  co_await Engine::WaitUntil{[this] { return isShow || !IsInQueue(); }};
-  if (!isShow || !bgBlock) co_return;
-  if (auto* hud = MOX_CanvasManager::Existing()) hud->HighLightMoneyUI(bgBlock->transform());
+  bool lifted = false;
+  while (IsInQueue()) {
+    const bool lift = isShow && !IsClosing() && bgBlock && IsFrameShown();
+    if (lift != lifted) {
+      if (auto* hud = MOX_CanvasManager::Existing()) {
+        if (lift) hud->HighLightMoneyUI(bgBlock->transform());
+        else hud->ResetMoneyUIParent();
+      }
+      lifted = lift;
+    }
+    co_await Engine::NextFrame{};
+  }
+  if (lifted)
+    if (auto* hud = MOX_CanvasManager::Existing()) hud->ResetMoneyUIParent();
 }
 
 void MOX_GearShopController::ClosePopup() {
+  const bool wasShown = isShow;
   MOX_IPopup::ClosePopup();
-  if (auto* hud = MOX_CanvasManager::Existing()) hud->ResetMoneyUIParent();
+  if (wasShown)
+    if (auto* hud = MOX_CanvasManager::Existing()) hud->ResetMoneyUIParent();
 }

@@ -104,4 +104,5 @@ class MOX_GearShopController : public MOX_IPopup {
   Engine::Routine IEOrderCards();
   Engine::Routine IEHighlightMoney();
   void PadStored(std::vector<int32_t>& list) const;
+  Engine::RoutineHandle highlight_;
 };
