@@ -39,6 +39,8 @@
 #include "UI/Popup/MOX_IPopup.h"
 #include "UI/Popup/MOX_RebirthController.h"
 #include "UI/Popup/MOX_RevivePopup.h"
+#include "UI/Popup/MOX_SellBrainrotController.h"
+#include "UI/Popup/MOX_Warning.h"
 #include "UI/Popup/MOX_UpSpeedPopup.h"
 #include "Engine/UI/Button.h"
 
@@ -55,6 +57,8 @@ constexpr double kStandInZone = 1.4;     // seconds to stand in a zone (its ring
 constexpr int32_t kMostLevelsWished = 400;  // more speed levels than this are not planned for
 constexpr double kSecondsPerAd = 20.0;   // a rewarded video with its loading, as planned for
 constexpr double kRebirthNowAfter = 600.0;  // seconds with the money but a brainrot missing before a video rebirth
+constexpr int kSellBatch = 3;            // inventory brainrots worth a trip to the sell zone
+constexpr int kMostSellPresses = 40;     // presses in one visit of the sell window
 constexpr double kSaveHorizon = 120.0;   // seconds of yield the autoplayer saves up for a head or a rebirth
 
 MOX_PlayerProcessing* Player() {
@@ -133,6 +137,26 @@ std::vector<int32_t> MissingForRebirth(const MOX_MapController* map) {
     if (!owned) out.push_back(id);
   }
   return out;
+}
+
+// The brainrot ids the next rebirth asks for (owned or not): never sold.
+std::vector<int32_t> NeededForRebirth(const MOX_MapController* map) {
+  std::vector<int32_t> out;
+  const auto& stages = map->listDataRebirth.listDataRebirth;
+  const int32_t stage = MOX_SavePref::GetDataRebirth();
+  if (stage < 0 || static_cast<size_t>(stage) >= stages.size()) return out;
+  const auto& list = map->listDataBrainrot.listBrainrot;
+  for (int32_t pos : stages[static_cast<size_t>(stage)].indexBrainrotNeed)
+    if (pos >= 0 && static_cast<size_t>(pos) < list.size() && list[static_cast<size_t>(pos)])
+      out.push_back(list[static_cast<size_t>(pos)]->idBrainrot);
+  return out;
+}
+
+// A brainrot of the inventory worth only its sell price: ordinary, no better than the weakest one
+// placed, and not one the next rebirth asks for.
+bool Sellable(const MOX_BrainrotData* r, int64_t weakestYield, const std::vector<int32_t>& keep) {
+  return r && r->typeBrainrot == MOX_TypeBrainrot::basicBrainrot && r->ProductivityCur() <= weakestYield &&
+         std::find(keep.begin(), keep.end(), r->idBrainrot) == keep.end();
 }
 
 // The record of the stage the next rebirth leaves, or null at the last stage.
@@ -216,9 +240,10 @@ std::string Autoplayer::Summary() const {
   return fmt::format(
       "autoplay: {} steals, {} brought home, {} placed, {} upgrades, {} collecting rounds, {} deaths, {} heads opened, "
       "{} gear bought, {} speed levels bought, {} lucky blocks opened, {} spawn-circle brainrots, {} coil gifts, {} "
-      "rebirths",
+      "rebirths, {} sold",
       counts_.steals, counts_.broughtHome, counts_.placed, counts_.upgrades, counts_.collects, counts_.deaths,
-      counts_.heads, counts_.gear, counts_.speedLevels, counts_.blocks, counts_.circles, counts_.coils, counts_.rebirths);
+      counts_.heads, counts_.gear, counts_.speedLevels, counts_.blocks, counts_.circles, counts_.coils, counts_.rebirths,
+      counts_.sold);
 }
 
 glm::vec3 Autoplayer::ZonePoint(const char* name) {
@@ -257,6 +282,7 @@ bool Autoplayer::HandleShop(MOX_IPopup* shown) {
   MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
   if (hud && hud->upSpeedPopup && shown == hud->upSpeedPopup) return HandleSpeed(hud->upSpeedPopup);
   if (hud && hud->rebirthPopup && shown == hud->rebirthPopup) return HandleRebirth(hud->rebirthPopup);
+  if (hud && hud->sellBrainrotPopup && shown == hud->sellBrainrotPopup) return HandleSell(hud->sellBrainrotPopup);
   MOX_GearShopController* shop = GearShop();
   if (!shop || shown != shop) return false;
   const double now = Engine::Time::GameTime();
@@ -298,6 +324,47 @@ bool Autoplayer::HandleSpeed(MOX_UpSpeedPopup* window) {
   speedPressedAt_ = -1;
   Press(fingers_, window->closeBtn ? window->closeBtn : window->closeButton);
   if (goal_ == Goal::Speed) SetGoal(Goal::Idle, dest_);
+  return true;
+}
+
+bool Autoplayer::HandleSell(MOX_SellBrainrotController* window) {
+  const double now = Engine::Time::GameTime();
+  if (now < popupPressAt_ || fingers_.Tapping()) return true;
+  popupPressAt_ = now + 0.5;
+  // The confirmation dialog over the window: yes to the sale asked for.
+  // The confirmation dialog over the window: yes to the sale asked for (it opens with an animation).
+  if (MOX_Warning* w = window->warning; w && w->isShow) {
+    Press(fingers_, goal_ == Goal::Sell ? w->yesBtn : w->noBtn);
+    sellAskedAt_ = -1;
+    return true;
+  }
+  if (sellAskedAt_ >= 0 && now - sellAskedAt_ < 3.0) return true;
+  sellAskedAt_ = -1;
+  if (goal_ == Goal::Sell && step_ < kMostSellPresses) {
+    const MOX_MapController* map = MOX_MapController::Ins;
+    const std::vector<int32_t> keep = map ? NeededForRebirth(map) : std::vector<int32_t>{};
+    const auto rows = window->ShownRows();
+    std::vector<MOX_SellContentItem*> sell;
+    for (MOX_SellContentItem* row : rows)
+      if (row && Sellable(row->record.get(), sellYield_, keep)) sell.push_back(row);
+    ++step_;
+    // Everything listed goes: one press of sell-all; else row by row.
+    if (!sell.empty() && ((sell.size() == rows.size() && Press(fingers_, window->sellAllButton)) ||
+                          Press(fingers_, sell.front()->sellButton))) {
+      sellAskedAt_ = now;
+      return true;
+    }
+  }
+  if (goal_ == Goal::Sell) {
+    int left = 0;
+    if (const auto* inv = Inventory())
+      for (const MOX_ItemData& item : inv->dataItemsInventoryOwned._list)
+        if (item._type == MOX_ItemType::brainrot && Sellable(item._brainrotData.get(), sellYield_, NeededForRebirth(MOX_MapController::Ins)))
+          ++left;
+    counts_.sold += std::max(0, sellBefore_ - left);
+  }
+  Press(fingers_, window->closeButton);
+  if (goal_ == Goal::Sell) SetGoal(Goal::Idle, dest_);
   return true;
 }
 
@@ -512,6 +579,23 @@ void Autoplayer::Decide() {
       slot_ = weakest->idxInBaseManager;
       SetGoal(Goal::Unplace, weakest->transform()->position() + glm::vec3(0.f, 0.f, 3.f));
       swapRestUntil_ = now + 30.0;
+      return;
+    }
+  }
+  // 3b. The base full and a handful of inventory brainrots no better than its weakest: sell them
+  //     in the sell zone's window.
+  if (weakest && inv && !player->IsHaveBrainrotHand() && now >= sellRestUntil_) {
+    const std::vector<int32_t> keep = NeededForRebirth(map);
+    const int64_t weakestYield = weakest->brainrot->brainrotData->ProductivityCur();
+    int sellable = 0;
+    for (const MOX_ItemData& item : inv->dataItemsInventoryOwned._list)
+      if (item._type == MOX_ItemType::brainrot && Sellable(item._brainrotData.get(), weakestYield, keep)) ++sellable;
+    const glm::vec3 zone = ZonePoint("SellZone");
+    if (sellable >= kSellBatch && !std::isnan(zone.x)) {
+      sellYield_ = weakestYield;
+      sellBefore_ = sellable;
+      sellRestUntil_ = now + 60.0;
+      SetGoal(Goal::Sell, {zone.x, 0.f, zone.z});
       return;
     }
   }
@@ -955,8 +1039,9 @@ void Autoplayer::Act() {
       }
       return;
     }
+    case Goal::Sell:
     case Goal::Shop:
-      // The shop opens after the zone's ring; its window is then handled before Act runs.
+      // The window opens after the zone's ring; its window is then handled before Act runs.
       if (step_ == 0) {
         if (WalkToward(dest_, 0.8f)) {
           step_ = 1;
@@ -965,8 +1050,8 @@ void Autoplayer::Act() {
         return;
       }
       fingers_.Lift();
-      if (now - stepSince_ > 6.0) {  // no shop came up
-        shopRestUntil_ = now + 120.0;
+      if (now - stepSince_ > 6.0) {  // no window came up
+        (goal_ == Goal::Shop ? shopRestUntil_ : sellRestUntil_) = now + 120.0;
         SetGoal(Goal::Idle, dest_);
       }
       return;

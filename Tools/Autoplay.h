@@ -7,6 +7,9 @@
 // 2. Place: the best brainrot of the inventory and a free slot on the base → press its entry (it
 //    goes into the hand) and walk onto the slot. With the base full and that brainrot better than
 //    the weakest placed one, tap the weakest one's pick sign first (it goes into the inventory).
+//    With the base full and three or more inventory brainrots no better than its weakest (and
+//    none the next rebirth asks for), walk into the sell zone and sell them in its window (sell-all
+//    when that is everything listed, else row by row), answering the confirmation with yes.
 // 3. Upgrade: when the wallet covers a placed brainrot's upgrade, walk in front of it and tap its
 //    sign, swinging the camera round the player until the sign is the first thing its ray meets.
 // 4. Steal: pick the head room with the best brainrot the player can bring home alive — the boss
@@ -49,6 +52,7 @@ class GameObject;
 }
 class MOX_IPopup;
 class MOX_RebirthController;
+class MOX_SellBrainrotController;
 class MOX_UpSpeedPopup;
 #include "Walker.h"
 
@@ -56,7 +60,7 @@ namespace Tools {
 
 class Autoplayer {
  public:
-  enum class Goal { Idle, Collect, Press, Place, Unplace, Upgrade, Steal, Escape, UnlockHead, Shop, Speed, OpenBlock, Circle, Rebirth };
+  enum class Goal { Idle, Collect, Press, Place, Unplace, Upgrade, Steal, Escape, UnlockHead, Shop, Speed, OpenBlock, Circle, Rebirth, Sell };
 
   /// Decides and pushes the inputs of the next frame; call once after every frame.
   void Tick();
@@ -65,7 +69,7 @@ class Autoplayer {
   /// How often each thing was done (for the log line at the end of a run).
   struct Counts {
     int steals = 0, broughtHome = 0, placed = 0, upgrades = 0, collects = 0, deaths = 0;
-    int heads = 0, gear = 0, speedLevels = 0, blocks = 0, circles = 0, coils = 0, rebirths = 0;
+    int heads = 0, gear = 0, speedLevels = 0, blocks = 0, circles = 0, coils = 0, rebirths = 0, sold = 0;
   };
   const Counts& counts() const { return counts_; }
   /// One line summing up the run.
@@ -103,6 +107,7 @@ class Autoplayer {
   bool HandleShop(MOX_IPopup* shown);
   bool HandleSpeed(MOX_UpSpeedPopup* window);
   bool HandleRebirth(MOX_RebirthController* window);
+  bool HandleSell(MOX_SellBrainrotController* window);
   /// Where a zone of the level stands (its name looked up once); NaN when there is none.
   glm::vec3 ZonePoint(const char* name);
   /// Walks to `stand`, then turns toward `sign` and taps it; true once the tap is over.
@@ -137,6 +142,10 @@ class Autoplayer {
   double blockRestUntil_ = 0;     // no lucky-block opening before this game time
   double circleRestUntil_ = 0;    // no spawn-circle visits before this game time
   double rebirthRestUntil_ = 0;   // no rebirth tries before this game time
+  double sellRestUntil_ = 0;      // no sell-zone trips before this game time
+  int64_t sellYield_ = 0;         // what the visit sells: brainrots yielding no more than this
+  int sellBefore_ = 0;            // how many such the inventory held when the visit began
+  double sellAskedAt_ = -1;       // when a sale was pressed whose confirmation has not come up yet
   double coveredSince_ = -1;      // since when the wallet has covered the rebirth (-1: it does not)
   bool rebirthByVideo_ = false;   // the rebirth goes through the window's video button
   int32_t lastStage_ = -1;        // the rebirth stage last seen
