@@ -26,6 +26,7 @@
 #include "GamePlay/MOX_UnlockMiniZone.h"
 #include "Event/InGame/MOX_RandomBrainrotZone.h"
 #include "Event/InGame/MOX_RandomCoilZone.h"
+#include "Event/InGame/MOX_LuckyBlockZone.h"
 #include "Ads/Scripts/AdManager.h"
 #include "Input/MOX_Interactive.h"
 #include "Player/MOX_PlayerMoveController.h"
@@ -57,6 +58,8 @@ constexpr double kStandInZone = 1.4;     // seconds to stand in a zone (its ring
 constexpr int32_t kMostLevelsWished = 400;  // more speed levels than this are not planned for
 constexpr double kSecondsPerAd = 20.0;   // a rewarded video with its loading, as planned for
 constexpr double kRebirthNowAfter = 600.0;  // seconds with the money but a brainrot missing before a video rebirth
+constexpr double kStandEvery = 300.0;    // seconds between visits of a lucky-block stand
+constexpr int32_t kRanksAll = 7;         // past the highest rank index
 constexpr int kSellBatch = 3;            // inventory brainrots worth a trip to the sell zone
 constexpr int kMostSellPresses = 40;     // presses in one visit of the sell window
 constexpr double kSaveHorizon = 120.0;   // seconds of yield the autoplayer saves up for a head or a rebirth
@@ -225,6 +228,21 @@ Autoplayer::CircleOffer Autoplayer::OfferOf(int32_t kind, int32_t index) {
     o.timeLeft = c->timeLeft;
     return o;
   }
+  if (kind == 2) {
+    const MOX_MapController* map = MOX_MapController::Ins;
+    const MOX_LuckyBlockZone* z = map && index >= 0 && static_cast<size_t>(index) < map->luckyBlockZones.size()
+                                      ? map->luckyBlockZones[static_cast<size_t>(index)]
+                                      : nullptr;
+    if (!z || !z->isSetUp || !z->adInteractive || !z->gameObject()->activeInHierarchy()) return o;
+    o.zone = z->gameObject();
+    o.sign = z->adInteractive->gameObject();
+    o.token = z->rolls;  // a roll given out ends the visit
+    o.adsWatched = z->numAdCur;
+    o.adsNeeded = z->numAdNeed;
+    o.timeLeft = std::numeric_limits<int32_t>::max();  // a stand's offer does not run out
+    o.busy = z->isRolling;
+    return o;
+  }
   const MOX_RandomCoilZone* c = Engine::Registry<MOX_RandomCoilZone>::First();
   if (!c || !c->interactive || !c->gameObject()->activeInHierarchy() || c->idItemCur < 0) return o;
   o.zone = c->gameObject();
@@ -240,10 +258,10 @@ std::string Autoplayer::Summary() const {
   return fmt::format(
       "autoplay: {} steals, {} brought home, {} placed, {} upgrades, {} collecting rounds, {} deaths, {} heads opened, "
       "{} gear bought, {} speed levels bought, {} lucky blocks opened, {} spawn-circle brainrots, {} coil gifts, {} "
-      "rebirths, {} sold",
+      "rebirths, {} sold, {} lucky-block stand rolls",
       counts_.steals, counts_.broughtHome, counts_.placed, counts_.upgrades, counts_.collects, counts_.deaths,
       counts_.heads, counts_.gear, counts_.speedLevels, counts_.blocks, counts_.circles, counts_.coils, counts_.rebirths,
-      counts_.sold);
+      counts_.sold, counts_.stands);
 }
 
 glm::vec3 Autoplayer::ZonePoint(const char* name) {
@@ -721,6 +739,29 @@ void Autoplayer::Decide() {
       visit(0, static_cast<int32_t>(i));
       return;
     }
+    // A lucky-block stand whose weights promise more than the weakest placed brainrot's rank (or
+    // anything, with a slot free), the fewest advertisements first; one roll per visit.
+    if (now >= standRestUntil_) {
+      const int32_t floorRank = freeSlot >= 0 ? -1 : weakest ? weakest->brainrot->idxRank : kRanksAll;
+      int32_t bestStand = -1;
+      std::pair<int32_t, double> bestKey{0, 0.0};
+      for (size_t i = 0; i < map->luckyBlockZones.size(); ++i) {
+        const CircleOffer o = OfferOf(2, static_cast<int32_t>(i));
+        if (!o.zone || o.busy) continue;
+        const auto& w = map->luckyBlockZones[i]->ratioLuckyBlock;
+        double sum = 0, ranked = 0;
+        for (size_t r = 0; r < w.size(); ++r) sum += std::max(0, w[r]), ranked += std::max(0, w[r]) * static_cast<double>(r);
+        const double expected = sum > 0 ? ranked / sum : 0.0;
+        if (expected <= floorRank) continue;
+        const std::pair<int32_t, double> key{-(o.adsNeeded - o.adsWatched), expected};
+        if (bestStand < 0 || key > bestKey) bestStand = static_cast<int32_t>(i), bestKey = key;
+      }
+      if (bestStand >= 0) {
+        standRestUntil_ = now + kStandEvery;
+        visit(2, bestStand);
+        return;
+      }
+    }
     // The coil gift: gear better than the worn one of its kind.
     const CircleOffer coil = OfferOf(1, 0);
     const MOX_GearShopController* shop = GearShop();
@@ -950,7 +991,8 @@ void Autoplayer::Act() {
       const CircleOffer o = OfferOf(circleKind_, circle_);
       const AdManager* ads = AdManager::Ins;
       if (!o.zone || !ads || o.token != circleOffer_) {  // given (or replaced): done here
-        if (o.zone && step_ >= 1 && circleAds_ + 1 >= circleNeed_) ++(circleKind_ == 0 ? counts_.circles : counts_.coils);
+        if (o.zone && step_ >= 1 && (circleKind_ == 2 || circleAds_ + 1 >= circleNeed_))
+          ++(circleKind_ == 0 ? counts_.circles : circleKind_ == 1 ? counts_.coils : counts_.stands);
         fingers_.LiftAll();
         SetGoal(Goal::Idle, dest_);
         return;
@@ -965,12 +1007,13 @@ void Autoplayer::Act() {
         return;
       }
       fingers_.Lift();
-      if (now - goalSince_ > 240.0 || o.timeLeft <= 0) {
+      if (now - goalSince_ > 240.0 || o.timeLeft <= 0) {  // (a stand's roll takes about 7 s)
         SetGoal(Goal::Idle, dest_);
         return;
       }
-      // Between advertisements: the next one through the circle's sign, once one is loaded.
-      if (ads->triggerCompleteMethod || !ads->IsRewardVideoAvailable()) {
+      // Between advertisements: the next one through the circle's sign, once one is loaded (a
+      // stand that is rolling takes none).
+      if (o.busy || ads->triggerCompleteMethod || (o.adsNeeded > 0 && !ads->IsRewardVideoAvailable())) {
         stepSince_ = now;
         return;
       }

@@ -27,6 +27,8 @@
 //    better than the worn one) with time left for its advertisements — stand in the circle and
 //    watch them with the house network (the ring asks for the first, taps on the circle's sign for
 //    the rest, each once the last has closed and the next is loaded).
+//    Lucky-block stands the same way, every five minutes at most: the stand whose rank weights
+//    promise more than the weakest placed brainrot's rank, the fewest advertisements first.
 // 9. Lucky blocks placed on the base are opened with their sign.
 // 10. Rebirth as soon as the wallet and the brainrots it asks for allow: the HUD's rebirth button,
 //     then the window's rebirth button. With the money but a brainrot still missing after ten
@@ -69,7 +71,7 @@ class Autoplayer {
   /// How often each thing was done (for the log line at the end of a run).
   struct Counts {
     int steals = 0, broughtHome = 0, placed = 0, upgrades = 0, collects = 0, deaths = 0;
-    int heads = 0, gear = 0, speedLevels = 0, blocks = 0, circles = 0, coils = 0, rebirths = 0, sold = 0;
+    int heads = 0, gear = 0, speedLevels = 0, blocks = 0, circles = 0, coils = 0, rebirths = 0, sold = 0, stands = 0;
   };
   const Counts& counts() const { return counts_; }
   /// One line summing up the run.
@@ -81,13 +83,14 @@ class Autoplayer {
     int32_t unit = -1;
     glm::vec3 position{0.f};
   };
-  /// What a circle with advertisement offers shows now: a spawn circle (kind 0, its index) or the
-  /// coil gift (kind 1). `zone` null when it offers nothing.
+  /// What a circle with advertisement offers shows now: a spawn circle (kind 0, its index), the
+  /// coil gift (kind 1) or a lucky-block stand (kind 2, its index). `zone` null when it offers nothing.
   struct CircleOffer {
     Engine::GameObject* zone = nullptr;
     Engine::GameObject* sign = nullptr;
     intptr_t token = 0;  // the offer's identity
     int32_t adsWatched = 0, adsNeeded = 0, timeLeft = 0;
+    bool busy = false;  // a lucky-block stand is rolling
   };
   static CircleOffer OfferOf(int32_t kind, int32_t index);
   void Decide();
@@ -142,6 +145,7 @@ class Autoplayer {
   double blockRestUntil_ = 0;     // no lucky-block opening before this game time
   double circleRestUntil_ = 0;    // no spawn-circle visits before this game time
   double rebirthRestUntil_ = 0;   // no rebirth tries before this game time
+  double standRestUntil_ = 0;     // no lucky-block stand visits before this game time
   double sellRestUntil_ = 0;      // no sell-zone trips before this game time
   int64_t sellYield_ = 0;         // what the visit sells: brainrots yielding no more than this
   int sellBefore_ = 0;            // how many such the inventory held when the visit began
@@ -149,7 +153,7 @@ class Autoplayer {
   double coveredSince_ = -1;      // since when the wallet has covered the rebirth (-1: it does not)
   bool rebirthByVideo_ = false;   // the rebirth goes through the window's video button
   int32_t lastStage_ = -1;        // the rebirth stage last seen
-  int32_t circleKind_ = 0;        // the circle visited: 0 a spawn circle (circle_ its index), 1 the coil gift
+  int32_t circleKind_ = 0;        // the circle visited: 0 a spawn circle, 1 the coil gift, 2 a lucky-block stand
   int32_t circle_ = -1;
   intptr_t circleOffer_ = 0;      // the offer it went for (a new one means it was given or replaced)
   int32_t circleAds_ = 0, circleNeed_ = 0;  // its advertisement count as last seen

@@ -169,10 +169,16 @@ std::string Summary(const std::vector<std::vector<Row>>& runs, double hours) {
     ms.push_back(MilestonesOf(run));
     heads = std::max(heads, ms.back().heads.size());
   }
+  // Lines first, so every seed's column is as wide as its widest cell (at least 16).
+  std::vector<std::pair<std::string, std::vector<std::string>>> lines;
+  size_t width = 16;
   auto line = [&](const std::string& what, auto cell) {
-    s += fmt::format("{:<26}", what);
-    for (size_t i = 0; i < runs.size(); ++i) s += fmt::format("{:>16}", cell(i));
-    s += '\n';
+    std::vector<std::string> cells;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      cells.push_back(cell(i));
+      width = std::max(width, cells.back().size() + 2);
+    }
+    lines.emplace_back(what, std::move(cells));
   };
   line("", [&](size_t i) { return fmt::format("seed {}", runs[i].front().seed); });
   line("first rebirth", [&](size_t i) { return Minute(ms[i].firstRebirth); });
@@ -189,6 +195,11 @@ std::string Summary(const std::vector<std::vector<Row>>& runs, double hours) {
   line("            rebirth stage", [&](size_t i) { return std::to_string(runs[i].back().rebirth); });
   line("            speed level", [&](size_t i) { return std::to_string(runs[i].back().speed); });
   line("            brainrots", [&](size_t i) { return std::to_string(runs[i].back().brainrots); });
+  for (const auto& [what, cells] : lines) {
+    s += fmt::format("{:<26}", what);
+    for (const std::string& c : cells) s += fmt::format("{:>{}}", c, width);
+    s += '\n';
+  }
   return s;
 }
 

@@ -182,6 +182,23 @@ TEST(EconomySummary, MilestonesAreTheFirstRowsThatShowThem) {
   EXPECT_EQ(cells("first Common brainrot").find("min"), std::string::npos) << s;
 }
 
+TEST(EconomySummary, ColumnsStayApartWhateverTheNumbers) {
+  Row rich = MakeRow(1, 0);
+  rich.money = 3840158296469;  // "3,840,158,296,469": wider than the narrowest column
+  Row poor = MakeRow(2, 0);
+  const std::string s = Tools::Economy::Summary({{rich}, {poor}}, 1);
+  std::istringstream in(s);
+  size_t tableWidth = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("seed 1") == std::string::npos && line.rfind("first", 0) != 0 && line.rfind("    ", 0) != 0 &&
+        line.rfind("head", 0) != 0 && line.rfind("at the end", 0) != 0)
+      continue;
+    if (tableWidth == 0) tableWidth = line.size();
+    EXPECT_EQ(line.size(), tableWidth) << "every table line as wide: " << line;
+  }
+  EXPECT_NE(s.find("  3,840,158,296,469  "), std::string::npos) << s;
+}
+
 // ---- a real report ---------------------------------------------------------------------------
 
 class EconomyReportRun : public ::testing::Test {
@@ -260,14 +277,25 @@ TEST_F(EconomyReportRun, TwoShortGamesGiveACsvAPictureAndASummaryThatAgree) {
       if (shows(f)) return f[1] == "0" ? std::string("from the start") : f[1] + " min";
     return "never";
   };
+  // Cells are right-aligned in columns of one width after a 26-wide label: the header line (the
+  // seeds) gives the width.
+  size_t width = 0;
+  {
+    std::istringstream in(summary);
+    for (std::string l; std::getline(in, l);)
+      if (l.rfind(std::string(26, ' ') + " ", 0) == 0 && l.find("seed") != std::string::npos) {
+        width = (l.size() - 26) / order.size();
+        break;
+      }
+  }
+  ASSERT_GE(width, 16u) << summary;
   auto cellsOf = [&](const std::string& label) {
     std::istringstream in(summary);
     for (std::string l; std::getline(in, l);)
       if (l.rfind(label, 0) == 0) {
-        // Cells are right-aligned in columns 16 wide after a 26-wide label.
         std::vector<std::string> cells;
-        for (size_t at = 26; at + 16 <= l.size(); at += 16) {
-          std::string c = l.substr(at, 16);
+        for (size_t at = 26; at + width <= l.size(); at += width) {
+          std::string c = l.substr(at, width);
           c.erase(0, c.find_first_not_of(' '));
           cells.push_back(c);
         }
