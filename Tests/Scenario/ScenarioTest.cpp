@@ -177,6 +177,38 @@ TEST_F(ScenarioRun, GearBoughtInTheShopIsHeldAndStaysOwnedAfterARestart) {
   EXPECT_EQ(a["inventory"]["items"][0]["type"], 1);
 }
 
+TEST_F(ScenarioRun, ACoilGiftWonWithAdvertisementsIsWornAndTheCircleOffersTheNext) {
+  // The bundled configuration with a gear table in which every coil takes two advertisements.
+  nlohmann::json table = ReadJsonFile(fs::path(HEADROOM_SOURCE_DIR) / "Assets/Data/Tables/gear.json");
+  for (size_t i = 8; i < table["_list"].size(); ++i) table["_list"][i]["priceAd"] = 2;
+  nlohmann::json answer = ReadJsonFile(fs::path(HEADROOM_SOURCE_DIR) / "Assets/Data/remote_config_bundled.json");
+  answer["gear_table"] = table.dump();
+  const fs::path config = dir_ / "config.json";
+  std::ofstream(config) << answer.dump();
+  const RunResult run = Headroom(Args("data", "coil.json") + " --ads scripted-success --remote-config file://" +
+                                 config.string() + " --script " + Scenario("coil_gift.script"));
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("[error]"), std::string::npos) << run.errors;
+  const nlohmann::json s = ReadJsonFile(dir_ / "coil.json");
+  ASSERT_EQ(s["gear"]["owned"].size(), 1u);
+  const int coil = s["gear"]["owned"][0].get<int>();
+  EXPECT_EQ(s["gear"]["equipped"], nlohmann::json::array({coil}));
+  EXPECT_TRUE(s["coilGift"]["shown"].get<bool>());
+  EXPECT_GE(s["coilGift"]["offer"].get<int>(), 8);
+  EXPECT_NE(s["coilGift"]["offer"].get<int>(), coil) << "the next offer is a coil not owned";
+  // Worn: a spring-speed coil lifts the walking speed, a hand coil brings the attack button.
+  ASSERT_EQ(s["inventory"]["items"].size(), 1u);
+  const auto& item = s["inventory"]["items"][0];
+  EXPECT_TRUE(item["inUse"].get<bool>());
+  if (item["type"] == 2) {
+    EXPECT_GT(s["player"]["speed"].get<double>(), 15.0);
+  } else {
+    ASSERT_EQ(item["type"], 1);
+    const auto& shown = s["hud"]["shown"];
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "AttackBtn"), shown.end());
+  }
+}
+
 TEST_F(ScenarioRun, AFailedExpectationEndsTheRunWithExitCodeOneAndTheReason) {
   const fs::path script = dir_ / "fail.script";
   std::ofstream(script) << "at 9 expect money >= 999999\nat 30 wait\n";
