@@ -259,7 +259,8 @@ std::string Usage() {
                          a run without --seconds lasts until 1 s after the last step;
                          a failed expectation ends the run with exit code 1
   --autoplay             the game plays itself like a sensible new player, through the same
-                         inputs (steal, bring home, place, upgrade, collect, avoid bosses)
+                         inputs (steal, bring home, place, upgrade, collect, avoid bosses,
+                         sell, buy speed and gear, open heads, rebirth, watch offers' videos)
   --screenshot FILE      run --seconds of game (default 10) on simulated time (1/60 s per
                          frame, replayable like --headless) in a window with the renderer,
                          drawing only the last few frames, write the last frame as a PNG and
