@@ -126,7 +126,8 @@ double NiceStep(double top, int most) {
 struct Panel {
   const char* title;
   std::function<double(const Row&)> value;
-  bool whole;  // whole-number values (stages, levels, counts): ticks of at least 1
+  bool whole;        // whole-number values (stages, levels, counts): ticks of at least 1
+  bool log = false;  // a power-of-ten axis (values below 1 sit on its floor of 1)
 };
 
 void DrawPanel(Canvas& c, Writer& w, const Panel& p, const std::vector<std::vector<Row>>& runs, int x0, int y0, int x1,
@@ -138,14 +139,25 @@ void DrawPanel(Canvas& c, Writer& w, const Panel& p, const std::vector<std::vect
     for (const Row& r : run) most = std::max(most, p.value(r));
   double step = NiceStep(std::max(most, p.whole ? 4.0 : 1.0), 5);
   if (p.whole) step = std::max(1.0, std::ceil(step));
-  const double ymax = std::max(step, std::ceil(most / step) * step);
+  double ymax = std::max(step, std::ceil(most / step) * step);
+  // The power-of-ten axis: 1 to the power of ten above the largest value, a tick every `decades`.
+  const int topDecade = std::max(1, static_cast<int>(std::ceil(std::log10(std::max(most, 10.0)))));
+  const int decades = std::max(1, (topDecade + 5) / 6);
+  if (p.log) ymax = std::pow(10.0, topDecade);
   const double xstep = NiceStep(std::max(minutes, 1), 8);
   auto X = [&](double m) { return left + (right - left) * static_cast<float>(m / std::max(minutes, 1)); };
-  auto Y = [&](double v) { return bottom - (bottom - top) * static_cast<float>(v / ymax); };
-  for (double v = 0; v <= ymax + step * 0.01; v += step) {
+  auto Y = [&](double v) {
+    const double f = p.log ? std::log10(std::max(v, 1.0)) / topDecade : v / ymax;
+    return bottom - (bottom - top) * static_cast<float>(f);
+  };
+  auto tick = [&](double v) {
     c.Fill(left, static_cast<int>(Y(v)), right, static_cast<int>(Y(v)) + 1, kGrid);
     w.Text(c, Short(v), left - 6, Y(v) - 8, 13, kInk, Writer::Align::Right);
-  }
+  };
+  if (p.log)
+    for (int d = 0; d <= topDecade; d += decades) tick(std::pow(10.0, d));
+  else
+    for (double v = 0; v <= ymax + step * 0.01; v += step) tick(v);
   for (double m = 0; m <= minutes + 1e-9; m += xstep) {
     c.Fill(static_cast<int>(X(m)), top, static_cast<int>(X(m)) + 1, bottom, kGrid);
     w.Text(c, Short(m), X(m), bottom + 5, 13, kInk, Writer::Align::Centre);
@@ -171,8 +183,9 @@ std::vector<uint8_t> RenderPlot(const std::vector<std::vector<Row>>& runs, std::
   for (const auto& run : runs)
     if (!run.empty()) minutes = std::max(minutes, run.back().minute);
   const std::vector<Panel> panels = {
-      {"money", [](const Row& r) { return static_cast<double>(r.money); }, false},
-      {"yield per second", [](const Row& r) { return static_cast<double>(r.yieldPerSecond); }, false},
+      {"money (power-of-ten scale)", [](const Row& r) { return static_cast<double>(r.money); }, false, true},
+      {"yield per second (power-of-ten scale)", [](const Row& r) { return static_cast<double>(r.yieldPerSecond); }, false,
+       true},
       {"brainrots owned", [](const Row& r) { return static_cast<double>(r.brainrots); }, true},
       {"rebirth stage", [](const Row& r) { return static_cast<double>(r.rebirth); }, true},
       {"speed level", [](const Row& r) { return static_cast<double>(r.speed); }, true},

@@ -1,6 +1,7 @@
 #pragma once
-// The economy report's picture: one panel per curve (money, yield per second, brainrots owned,
-// rebirth stage, speed level) against simulated minutes, one colour per seed, with a legend;
+// The economy report's picture: one panel per curve (money and yield per second on power-of-ten
+// axes, brainrots owned, rebirth stage, speed level) against simulated minutes, one colour per
+// seed, with a legend;
 // drawn on the CPU (text through the engine's font) and written with the renderer's PNG writer.
 #include <cstdint>
 #include <filesystem>
