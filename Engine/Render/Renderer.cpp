@@ -46,6 +46,8 @@ constexpr float kShadowAlpha = 0.38f;
 // ---- shaders -------------------------------------------------------------------------------
 // Every mesh is drawn instanced: the matrices, colour and material floats come per instance
 // (MeshInstance below).
+// The celestial program also reads the mesh's own coordinates (vLocal, with MESH_LOCAL defined);
+// the others leave that varying out, so the rasteriser interpolates three values less.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -56,19 +58,24 @@ layout(location = 10) in vec4 aParams;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+#ifdef MESH_LOCAL
 out vec3 vLocal;
+#endif
 flat out vec4 vColor;
 flat out vec4 vParams;
 void main() {
   vec4 w = aModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = aNormalMat * aNormal;
+#ifdef MESH_LOCAL
   vLocal = aPos;
+#endif
   vColor = aColor;
   vParams = aParams;
   gl_Position = uViewProj * w;
 }
 )";
+const std::string kMeshLocalVs = std::string("#define MESH_LOCAL\n") + kMeshVs;
 
 // Shared by every mesh fragment shader: the sun, the sky's ambient light and the fog. vParams
 // holds the material floats of the program, in the order of its Param list.
@@ -81,7 +88,6 @@ uniform vec2 uFog;
 uniform float uTime;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vLocal;
 flat in vec4 vColor;
 flat in vec4 vParams;
 out vec4 fragColor;
@@ -133,6 +139,7 @@ void main() {
 )";
 
 const char* kCelestialFs = R"(
+in vec3 vLocal;
 void main() {
   float _Density = vParams.x, _Twinkle = vParams.y;
   vec3 n = SurfaceNormal();
@@ -155,8 +162,9 @@ void main() {
 // the far plane and is drawn after the opaque meshes with the depth test, so only the pixels no
 // mesh covers are filled. The colour is worked out at the corners of a grid of kSkyColumns x
 // kSkyRows cells over the screen (made from gl_VertexID, six corners a cell) and blended across
-// each cell: the gradient is smooth enough that this matches working it out per pixel.
-constexpr int kSkyColumns = 48, kSkyRows = 27;
+// each cell: the gradient is smooth enough that this stays within a few levels of 255 of working it
+// out per pixel, for a tenth of the triangles a finer grid would cost the rasteriser.
+constexpr int kSkyColumns = 16, kSkyRows = 9;
 const char* kSkyVs = R"(
 precision highp float;
 uniform mat4 uInvViewProj;
@@ -805,7 +813,7 @@ bool Init(std::string& why) {
       Make(s.lit, kMeshVs, {common, kLitFs}, {{"_Glossiness", 0.15f}}, "Lit", why) &&
       Make(s.unlit, kMeshVs, {common, kUnlitFs}, {}, "Unlit", why) &&
       Make(s.rainbow, kMeshVs, {common, kRainbowFs}, {{"_Speed", 0.25f}, {"_Scale", 0.35f}}, "Rainbow", why) &&
-      Make(s.celestial, kMeshVs, {common, kCelestialFs}, {{"_Density", 7.f}, {"_Twinkle", 3.f}}, "Celestial", why) &&
+      Make(s.celestial, kMeshLocalVs.c_str(), {common, kCelestialFs}, {{"_Density", 7.f}, {"_Twinkle", 3.f}}, "Celestial", why) &&
       Make(s.sky, kSkyVs, {kSkyFs}, {}, "sky", why) &&
       Make(s.sprite, kQuadVs, {kQuadCommon, kSpriteFs}, {}, "sprite", why) &&
       Make(s.ring, kQuadVs, {kQuadCommon, kRingFs}, {{"_Angle", 90.f}, {"_Arc1", 0.f}, {"_Arc2", 360.f}}, "ring", why) &&
