@@ -6,6 +6,7 @@
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/RectTransform.h"
+#include "Event/UI/MOX_MoneyUI.h"
 #include "UI/MOX_CanvasManager.h"
 
 void MOX_IPopup::Start() { CheckAdAndMREC(); }
@@ -75,11 +76,17 @@ void MOX_IPopup::ActionOpenPopup(bool block, std::function<void()> onOpened) {
         if (!p) return;
         if (p->canvasGroup) p->canvasGroup->SetInteractable(true);
         p->isShow = true;
+        if (p->walletLifted_) {
+          p->walletLifted_ = false;
+          MOX_CanvasManager* hud = MOX_CanvasManager::Existing();
+          if (hud && p->bgBlock && p->bgBlock->activeSelf()) hud->HighLightMoneyUI(p->bgBlock->transform());
+        }
         if (onOpened) onOpened();
       });
 }
 
 void MOX_IPopup::ClosePopup() {
+  walletLifted_ = false;
   if (!isShow) {
     // Not open yet: a request still waiting (or animating in) is withdrawn, so a window asked for
     // by a zone the player has already left never appears later.
@@ -131,6 +138,13 @@ void MOX_IPopup::CloseImmediately() {
     canvasGroup->SetAlpha(0.f);
     canvasGroup->SetInteractable(false);
     canvasGroup->SetBlocksRaycasts(false);
+  }
+  // The wallet lifted over this window's cover would leave the screen with it: it goes back to
+  // the HUD now and up over the cover again when the window returns.
+  if (MOX_CanvasManager* hud = MOX_CanvasManager::Existing();
+      hud && bgBlock && hud->moneyUI && hud->moneyUI->transform()->parent() == bgBlock->transform()) {
+    hud->ResetMoneyUIParent();
+    walletLifted_ = true;
   }
   if (bgBlock) bgBlock->SetActive(false);
   if (framePopup) framePopup->gameObject()->SetActive(false);

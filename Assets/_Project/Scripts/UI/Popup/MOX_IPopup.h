@@ -72,5 +72,6 @@ class MOX_IPopup : public Engine::Component {
   void HideMrec();
 
   bool closing_ = false;
+  bool walletLifted_ = false;  // the wallet was over this window's cover when another window pushed in
   Engine::Weak<MOX_CanvasManager> queue_;  // the HUD whose queue this popup was handed to
 };

@@ -1,0 +1,168 @@
+// The HUD's windows in the whole game (a fresh data folder, headless, seed 1), the way a player
+// meets them: where the confirmation dialog sits on the screen, and the wallet display that the
+// money windows lift over their dark cover when another window pushes in front of them and
+// leaves again.
+#include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "Engine/Core/Loop.h"
+#include "Engine/Core/MainThread.h"
+#include "Engine/Core/Object.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/Time.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/RectTransform.h"
+#include "Event/UI/MOX_MoneyUI.h"
+#include "Scenes/GameBoot.h"
+#include "UI/MOX_CanvasManager.h"
+#include "UI/Popup/MOX_GearShopController.h"
+#include "UI/Popup/MOX_SellBrainrotController.h"
+#include "UI/Popup/MOX_Setting.h"
+#include "UI/Popup/MOX_UpSpeedPopup.h"
+#include "UI/Popup/MOX_Warning.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowsInTheGame : public ::testing::Test {
+ protected:
+  fs::path dir;
+
+  void Boot(GameBoot::AdsMode ads) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test->name();
+    for (char& c : name)
+      if (c == '/') c = '-';
+    dir = fs::temp_directory_path() / fmt::format("headroom-windows-{}-{}", ::getpid(), name);
+    fs::remove_all(dir);
+    Engine::Runtime::Reset();
+    Engine::Random::Seed(1);
+    Engine::Application::SetHeadless(true);
+    Engine::MainThread::SetWaitForBackground(true);
+    GameBoot::Options boot;
+    boot.dataDir = dir;
+    boot.ads = ads;
+    ASSERT_TRUE(GameBoot::Start(boot));
+    RunFor(14.0);
+    const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
+    ASSERT_TRUE(scene && scene->buildIndex() == 1) << "the game scene is up";
+    ASSERT_NE(Hud(), nullptr);
+  }
+  void TearDown() override {
+    GameBoot::Stop();
+    Engine::Runtime::Reset();
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  static void RunFor(double seconds) {
+    const double until = Engine::Time::GameTime() + seconds;
+    while (Engine::Time::GameTime() < until) Engine::Loop::Frame(1.0 / 60.0);
+  }
+  static MOX_CanvasManager* Hud() { return MOX_CanvasManager::Instance(); }
+  static Engine::UI::ScreenRect RectOf(const char* name) {
+    Engine::GameObject* go = Engine::GameObject::Find(name);
+    const auto* rt = go ? go->GetComponent<Engine::UI::RectTransform>() : nullptr;
+    return rt ? Engine::UI::Canvas::ScreenRectOf(rt) : Engine::UI::ScreenRect{};
+  }
+};
+
+// ---- the confirmation dialog -------------------------------------------------------------------
+
+class ConfirmationDialog : public WindowsInTheGame, public ::testing::WithParamInterface<GameBoot::AdsMode> {};
+
+// No window stands beside a medium rectangle, so the dialog has no room to leave for one: it sits in
+// the middle of the screen, whole, whatever the advertisements do.
+TEST_P(ConfirmationDialog, SitsInTheMiddleOfTheScreen) {
+  Boot(GetParam());
+  MOX_Warning* dialog = Hud()->warningPopup;
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetWarning("?", [] {});
+  RunFor(0.6);
+  ASSERT_TRUE(dialog->isShow);
+  const glm::vec2 screen = Engine::UI::Canvas::ScreenSize();
+  const Engine::UI::ScreenRect panel = RectOf("WarningPopupPanel");
+  ASSERT_GT(panel.size().x, 100.f) << "the dialog has no panel";
+  EXPECT_NEAR(panel.center().x, screen.x * 0.5f, 1.f) << "the dialog is pushed aside";
+  EXPECT_NEAR(panel.center().y, screen.y * 0.5f, 1.f);
+  EXPECT_GE(panel.min.x, 0.f);
+  EXPECT_LE(panel.max.x, screen.x);
+  dialog->ClosePopup();
+  RunFor(0.6);
+  EXPECT_FALSE(dialog->IsFrameShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, ConfirmationDialog,
+                         ::testing::Values(GameBoot::AdsMode::House, GameBoot::AdsMode::None),
+                         [](const auto& info) { return info.param == GameBoot::AdsMode::House ? "House" : "None"; });
+
+// ---- the wallet over a money window --------------------------------------------------------------
+
+struct MoneyWindowCase {
+  const char* name;
+  std::function<MOX_IPopup*(MOX_CanvasManager&)> open;  // opens the window as its zone or button does
+};
+
+class WalletOverAWindow : public WindowsInTheGame, public ::testing::WithParamInterface<MoneyWindowCase> {};
+
+// Each money window lifts the wallet over its cover. Another window pushes in front (the settings,
+// opened the way the HUD's button opens them): the money window leaves the screen but the wallet
+// stays on it, and once the settings close the money window is back with the wallet over its cover.
+TEST_P(WalletOverAWindow, StaysOnScreenWhenAnotherWindowPushesInFront) {
+  Boot(GameBoot::AdsMode::None);
+  MOX_CanvasManager& hud = *Hud();
+  ASSERT_TRUE(hud.moneyUI && hud.settingPopup);
+  Engine::Transform* home = hud.moneyUI->transform()->parent();
+  MOX_IPopup* window = GetParam().open(hud);
+  ASSERT_NE(window, nullptr);
+  RunFor(0.8);
+  ASSERT_TRUE(window->isShow);
+  ASSERT_NE(window->bgBlock, nullptr);
+  ASSERT_EQ(hud.moneyUI->transform()->parent(), window->bgBlock->transform()) << "the wallet is not lifted";
+
+  hud.settingPopup->OpenPopup(true, true);
+  RunFor(1.5);
+  ASSERT_TRUE(hud.settingPopup->isShow);
+  EXPECT_FALSE(window->IsFrameShown());
+  EXPECT_TRUE(hud.moneyUI->gameObject()->activeInHierarchy()) << "the wallet left the screen with the window";
+  EXPECT_EQ(hud.moneyUI->transform()->parent(), home);
+
+  hud.settingPopup->ClosePopup();
+  RunFor(2.0);
+  ASSERT_TRUE(window->isShow) << "the money window did not come back";
+  EXPECT_TRUE(hud.moneyUI->gameObject()->activeInHierarchy());
+  EXPECT_EQ(hud.moneyUI->transform()->parent(), window->bgBlock->transform()) << "the wallet is not lifted again";
+
+  window->ClosePopup();
+  RunFor(0.8);
+  EXPECT_EQ(hud.moneyUI->transform()->parent(), home);
+  EXPECT_TRUE(hud.moneyUI->gameObject()->activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WalletOverAWindow,
+    ::testing::Values(MoneyWindowCase{"Sell",
+                                      [](MOX_CanvasManager& h) -> MOX_IPopup* {
+                                        h.sellBrainrotPopup->ShowPopupSellBrainrot(true);
+                                        return h.sellBrainrotPopup;
+                                      }},
+                      MoneyWindowCase{"Speed",
+                                      [](MOX_CanvasManager& h) -> MOX_IPopup* {
+                                        h.upSpeedPopup->OpenPopup(true, true);
+                                        return h.upSpeedPopup;
+                                      }},
+                      MoneyWindowCase{"GearShop",
+                                      [](MOX_CanvasManager& h) -> MOX_IPopup* {
+                                        h.gearShopPopup->OpenPopup(true, true);
+                                        return h.gearShopPopup;
+                                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
