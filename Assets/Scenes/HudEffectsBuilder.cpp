@@ -75,8 +75,8 @@ MOX_PriorityManager* BuildSidePanel(Transform* hudRoot) {
   Engine::UI::AddStretchedRect(root);
   auto* panel = root->AddComponent<MOX_PriorityManager>();
 
-  // The toggle, right of the online-rewards button at the top of the left column.
-  auto* toggle = UiNode("PriorityBtn", root->transform(), kTopLeft, kTopLeft, {265.f, -120.f}, {110.f, 110.f});
+  // The toggle, at the end of the top-left row (after the online rewards, the skins and the themes).
+  auto* toggle = UiNode("PriorityBtn", root->transform(), kTopLeft, kTopLeft, {580.f, -120.f}, {110.f, 110.f});
   panel->priorityImage = UiImage(toggle, panel->prioritySprites[0], true);
   UiLabel("PriorityBtnLabel", toggle->transform(), "幸运\n<size=26>速度</size>", 30);
   panel->priorityButton = toggle->gameObject()->AddComponent<Engine::UI::Button>();

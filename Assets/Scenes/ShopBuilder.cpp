@@ -96,7 +96,7 @@ void BuildRateUs(MOX_CanvasManager* canvas, Transform* hudRoot, const std::strin
   canvas->rateUsPopup = popup;
 }
 
-void BuildSkinShop(Transform* hudRoot, MOX_PlayerProcessing* player) {
+GameObject* BuildSkinShop(Transform* hudRoot, MOX_PlayerProcessing* player) {
   constexpr int kCount = static_cast<int>(std::size(kSkins));
   PopupShell shell = BuildPopupShell("SkinShopPopup", hudRoot, {1400.f, 760.f}, "皮肤", true);
   auto* popup = AddPopup<MOX_IPopup>(shell);
@@ -152,9 +152,10 @@ void BuildSkinShop(Transform* hudRoot, MOX_PlayerProcessing* player) {
   });
   button->GetComponent<Engine::UI::Image>()->SetColor(Rgb(236, 96, 160));
   UiLabel("SkinBtnLabel", button->transform(), "皮肤", 40);
+  return button;
 }
 
-void BuildThemeShop(MOX_CanvasManager* canvas, Transform* hudRoot) {
+GameObject* BuildThemeShop(MOX_CanvasManager* canvas, Transform* hudRoot) {
   constexpr int kCount = static_cast<int>(std::size(kThemes));
   PopupShell shell = BuildPopupShell("ThemeShopPopup", hudRoot, {1400.f, 700.f}, "地图主题", true);
   auto* themes = AddPopup<MOX_ChangeThemeController>(shell);
@@ -188,6 +189,7 @@ void BuildThemeShop(MOX_CanvasManager* canvas, Transform* hudRoot) {
   UiLabel("ThemeBtnLabel", button->transform(), "主题", 40);
   themes->changeThemeButton = button->GetComponent<Engine::UI::Button>();
   canvas->changeThemePopup = themes;
+  return button;
 }
 
 }  // namespace
@@ -208,9 +210,13 @@ std::string ReadStoreUrl(const std::string& text, const std::string& file) {
 }
 
 void BuildShops(MOX_CanvasManager* canvas, Transform* hudRoot, MOX_PlayerProcessing* player, const std::string& storeUrl) {
+  const int firstWindow = hudRoot->childCount();
   BuildRateUs(canvas, hudRoot, storeUrl);
-  BuildSkinShop(hudRoot, player);
-  BuildThemeShop(canvas, hudRoot);
+  GameObject* skinButton = BuildSkinShop(hudRoot, player);
+  GameObject* themeButton = BuildThemeShop(canvas, hudRoot);
+  // The buttons go before these windows, so each window's cover lies over them too.
+  skinButton->transform()->SetSiblingIndex(firstWindow);
+  themeButton->transform()->SetSiblingIndex(firstWindow + 1);
 }
 
 }  // namespace SceneBuild

@@ -1,6 +1,7 @@
-// The HUD's windows in the whole game (a fresh data folder, headless, seed 1), the way a player
-// meets them: where the confirmation dialog sits on the screen, and the wallet display that the
-// money windows lift over their dark cover when another window pushes in front of them and
+// The HUD and its windows in the whole game (a fresh data folder, headless, seed 1), the way a
+// player meets them: every HUD button can be pressed where it shows, every window's cover lies
+// over all of them, where the confirmation dialog sits on the screen, and the wallet display that
+// the money windows lift over their dark cover when another window pushes in front of them and
 // leaves again.
 #include <gtest/gtest.h>
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/Loop.h"
 #include "Engine/Core/MainThread.h"
@@ -17,7 +19,10 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
+#include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/EventSystem.h"
+#include "Engine/UI/Graphic.h"
 #include "Engine/UI/RectTransform.h"
 #include "Event/UI/MOX_MoneyUI.h"
 #include "Scenes/GameBoot.h"
@@ -73,6 +78,85 @@ class WindowsInTheGame : public ::testing::Test {
     return rt ? Engine::UI::Canvas::ScreenRectOf(rt) : Engine::UI::ScreenRect{};
   }
 };
+
+// ---- the HUD's buttons ------------------------------------------------------------------------
+
+// The HUD's shown buttons outside the windows, with the middle of each on the screen.
+struct HudButton {
+  std::string name;
+  const Engine::GameObject* object;
+  glm::vec2 middle;
+};
+
+std::vector<HudButton> ShownHudButtons() {
+  std::vector<HudButton> out;
+  Engine::GameObject* canvas = Engine::GameObject::Find("Canvas");
+  if (!canvas) return out;
+  const glm::vec2 screen = Engine::UI::Canvas::ScreenSize();
+  for (Engine::UI::Button* b : canvas->GetComponentsInChildren<Engine::UI::Button>()) {
+    const Engine::GameObject* go = b->gameObject();
+    const auto* rt = go->GetComponent<Engine::UI::RectTransform>();
+    if (!rt || !go->activeInHierarchy() || !b->enabled()) continue;
+    const glm::vec2 middle = Engine::UI::Canvas::ScreenRectOf(rt).center();
+    if (middle.x < 0.f || middle.y < 0.f || middle.x > screen.x || middle.y > screen.y) continue;
+    out.push_back({go->name(), go, middle});
+  }
+  return out;
+}
+
+// Whether `object` is `ancestor` or lies under it.
+bool Within(const Engine::GameObject* object, const Engine::GameObject* ancestor) {
+  for (const Engine::Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
+    if (t->gameObject() == ancestor) return true;
+  return false;
+}
+
+// What a finger at `point` lands on first: the topmost raycast target, or null.
+const Engine::GameObject* TopmostAt(glm::vec2 point) {
+  const auto hits = Engine::UI::EventSystem::RaycastAll(point);
+  return hits.empty() ? nullptr : hits.front()->gameObject();
+}
+
+class HudButtons : public WindowsInTheGame {};
+
+// With no window open, a finger on the middle of any HUD button lands on that button, not on a
+// neighbour laid over it.
+TEST_F(HudButtons, EachTakesAPressOnItsMiddle) {
+  Boot(GameBoot::AdsMode::None);
+  const auto buttons = ShownHudButtons();
+  ASSERT_GE(buttons.size(), 10u) << "the HUD shows hardly any buttons";
+  for (const HudButton& b : buttons) {
+    const Engine::GameObject* top = TopmostAt(b.middle);
+    EXPECT_TRUE(Within(top, b.object)) << b.name << " is covered at its middle by " << (top ? top->name() : "nothing");
+  }
+}
+
+// Each window opened with its cover lies over every HUD button: a finger on a button's middle lands
+// on the window (its cover or its frame), and the cover darkens the button because it is drawn
+// after it.
+class WindowCover : public WindowsInTheGame, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WindowCover, LiesOverEveryHudButton) {
+  Boot(GameBoot::AdsMode::None);
+  const auto buttons = ShownHudButtons();
+  ASSERT_FALSE(buttons.empty());
+  Engine::GameObject* root = Engine::GameObject::Find(GetParam());
+  ASSERT_NE(root, nullptr);
+  auto* window = root->GetComponent<MOX_IPopup>();
+  ASSERT_NE(window, nullptr);
+  window->OpenPopup(true, true);
+  RunFor(1.0);
+  ASSERT_TRUE(window->isShow);
+  for (const HudButton& b : buttons) {
+    const Engine::GameObject* top = TopmostAt(b.middle);
+    EXPECT_TRUE(Within(top, root)) << b.name << " shows over " << GetParam() << " (a press lands on "
+                                   << (top ? top->name() : "nothing") << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowCover,
+                         ::testing::Values("SkinShopPopup", "ThemeShopPopup", "UpSpeedPopup", "RebirthPopup",
+                                           "CollectionPopup", "SettingPopup", "GearShopPopup", "SellPopup"));
 
 // ---- the confirmation dialog -------------------------------------------------------------------
 
