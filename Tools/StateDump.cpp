@@ -6,6 +6,7 @@
 #include "BookAndSellDump.h"
 
 #include "GearDump.h"
+#include "NotificationsDump.h"
 
 #include <fmt/format.h>
 
@@ -436,6 +437,7 @@ Engine::Json::Value Capture() {
   d["collection"] = Collection();
   d["sell"] = SellWindow();
   d["labels"] = DrawnLabels();
+  d["notifications"] = Notifications();
 
   const MOX_AudioManagerGame* audio = MOX_AudioManagerGame::Existing();
   auto& au = d["audio"];

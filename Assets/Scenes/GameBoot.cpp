@@ -26,6 +26,7 @@ struct BootState {
   bool playerAtWindow = false;
   Engine::Event<>::Id endOfFrame = 0;
   Engine::Event<bool>::Id pause = 0, focus = 0;
+  Engine::Event<>::Id notificationTimer = 0;
   Engine::Event<Engine::PrefStore::Space>::Id space = 0;
 };
 // Kept past Stop, for the program's exit code.
@@ -104,6 +105,12 @@ bool Start(const Options& options) {
   rc.timeoutSeconds = options.remoteConfigTimeout;
   ServiceHub::SetRemoteConfig(std::make_unique<Engine::RemoteConfig::Service>(rc));
   ServiceHub::SetAdNetwork(MakeNetwork(options.ads, files, options.playerAtWindow));
+  // Reminders are shown on the desktop only when a person plays in the window; every other run
+  // records them in the data folder.
+  if (options.playerAtWindow)
+    ServiceHub::SetNotifications(std::make_unique<Engine::Notifications::DesktopService>(dataDir, "Headroom"));
+  else
+    ServiceHub::SetNotifications(std::make_unique<Engine::Notifications::Recorder>(dataDir));
 
   auto& s = State();
   s.endOfFrame = Engine::Loop::GetHooks().endOfFrame.Add([] { Engine::PrefStore::Instance().Pump(); });
@@ -114,6 +121,9 @@ bool Start(const Options& options) {
     Engine::Log::Error("boot: the disk is full and progress can no longer be saved; quitting");
     g_savesFailed = true;
     Engine::Application::Quit();
+  });
+  s.notificationTimer = Engine::Loop::GetHooks().everyTurn.Add([] {
+    if (auto* n = ServiceHub::Notifications()) n->Pump();
   });
   s.pause = Engine::Application::PauseChanged().Add([](bool paused) {
     if (paused) SaveNow();
@@ -138,6 +148,7 @@ void Stop(const std::function<void()>& afterQuit) {
   store.SpaceChanged().Remove(s.space);
   if (!store.Close()) g_savesFailed = true;  // Close saves first and says what was lost
   Engine::Loop::GetHooks().endOfFrame.Remove(s.endOfFrame);
+  Engine::Loop::GetHooks().everyTurn.Remove(s.notificationTimer);
   Engine::Application::PauseChanged().Remove(s.pause);
   Engine::Application::FocusChanged().Remove(s.focus);
   ServiceHub::Reset();

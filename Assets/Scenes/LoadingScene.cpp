@@ -20,6 +20,7 @@
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
 #include "LogEvent/Scripts/LogEventManager.h"
+#include "MobileNotifications/NotificationManager.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
 #include "ServiceHub.h"
 #include "Sound/Script/SoundManager.h"
@@ -107,6 +108,10 @@ void Build(const LoadingSettings& settings) {
   AddConfigured<SoundManager>("SoundManager", [](SoundManager& sound) {
     sound.mainMix = Engine::Audio::GameMixer();
     sound.sfxClips = {Engine::Synth::Clip("popupscreen")};
+  });
+  AddConfigured<NotificationManager>("NotificationManager", [](NotificationManager& n) {
+    n.config = std::make_shared<NotificationConfig>();
+    n.config->fireTimes = {{19, 30}};  // configuration entry 35 sets it once fetched
   });
 
   // The loading screen: a full-screen backdrop with the title, the bar near the bottom, the

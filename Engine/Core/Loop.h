@@ -31,6 +31,9 @@ struct Hooks {
   Event<> tweens;
   Event<> render;
   Event<> endOfFrame;
+  /// Every turn of the program's loop (Engine::Platform::Run), the game paused or not: the timers
+  /// of services that keep running while the game stands still.
+  Event<> everyTurn;
 };
 Hooks& GetHooks();
 /// Runs one frame of `realDelta` seconds (headless: the simulated frame).

@@ -126,6 +126,7 @@ void Run(Backend& backend, const std::function<bool()>& finished, const std::fun
       Loop::Frame(dt);
       if (afterFrame) afterFrame();
     }
+    Loop::GetHooks().everyTurn.Invoke();
     backend.Present();
   }
 }
