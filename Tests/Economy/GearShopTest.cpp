@@ -31,7 +31,9 @@ TEST_F(GearShopTest, RebirthRecordsLockTheirGearUntilTheStageIsReached) {
     SCOPED_TRACE(c.gear);
     EXPECT_EQ(shop->CheckHaveItem(c.gear), c.freeAtStage0);
     EXPECT_EQ(Card(c.gear)->lockRebirthGroup->activeSelf(), !c.freeAtStage0);
-    if (!c.freeAtStage0) EXPECT_EQ(Card(c.gear)->lockRebirthText->text(), c.lockText);
+    if (!c.freeAtStage0) {
+      EXPECT_EQ(Card(c.gear)->lockRebirthText->text(), c.lockText);
+    }
   }
   MOX_SavePref::SetDataRebirth(1);
   shop->SetItemRebirthUnlock();

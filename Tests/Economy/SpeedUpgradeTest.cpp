@@ -75,7 +75,9 @@ TEST_F(SpeedUpgradeTest, PricesFollowEntry26) {
     SetUp();
     Open(c.curve);
     EXPECT_EQ(popup->GetPrice1Up(c.level), c.one);
-    if (c.ten >= 0) EXPECT_EQ(popup->GetPriceMoreUp(c.level, 10), c.ten);
+    if (c.ten >= 0) {
+      EXPECT_EQ(popup->GetPriceMoreUp(c.level, 10), c.ten);
+    }
     EXPECT_EQ(popup->GetPriceMoreUp(c.level, 0), 0);
     EXPECT_EQ(popup->GetPriceMoreUp(c.level, -3), 0);
     EXPECT_EQ(popup->GetPriceMoreUp(c.level, 1), c.one);
@@ -160,8 +162,12 @@ TEST_F(SpeedUpgradeTest, EachButtonBuysItsLevelsOrChangesNothing) {
     EXPECT_EQ(MOX_SavePref::GetSpeedCur(), c.levels);
     EXPECT_EQ(WalletNow(), c.wallet - c.paid);
     EXPECT_EQ(speedText->text(), "速度: " + std::to_string(10 + c.levels));
-    if (c.levels == 0 && c.button != 'M') EXPECT_EQ(line->ShownText(), "钱不够");
-    if (c.levels > 0) EXPECT_EQ(popup->GetPriceUp1Speed(), popup->GetPrice1Up(c.levels)) << "prices refreshed";
+    if (c.levels == 0 && c.button != 'M') {
+      EXPECT_EQ(line->ShownText(), "钱不够");
+    }
+    if (c.levels > 0) {
+      EXPECT_EQ(popup->GetPriceUp1Speed(), popup->GetPrice1Up(c.levels)) << "prices refreshed";
+    }
   }
 }
 

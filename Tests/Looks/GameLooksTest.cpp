@@ -19,6 +19,7 @@
 #include "Event/InGame/MOX_Brainrot.h"
 #include "Data/MOX_BrainrotData.h"
 #include "Scenes/GameBoot.h"
+#include "Tests/Support/GameRun.h"
 #include "Scenes/Looks/BrainrotLook.h"
 #include "Scenes/Looks/FigureLook.h"
 #include "Tests/Support/Drawn.h"
@@ -35,20 +36,10 @@ class GameLooksTest : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / fmt::format("headroom-looks-{}", ::getpid());
     fs::remove_all(dir);
-    Engine::Runtime::Reset();
-    Engine::Random::Seed(1);
-    Engine::Application::SetHeadless(true);
-    Engine::MainThread::SetWaitForBackground(true);
-    GameBoot::Options boot;
-    boot.dataDir = dir;
-    ASSERT_TRUE(GameBoot::Start(boot));
-    while (Engine::Time::GameTime() < 14.0) Engine::Loop::Frame(1.0 / 60.0);
-    const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
-    ASSERT_TRUE(scene && scene->buildIndex() == 1) << "the game scene is up";
+    ASSERT_NO_FATAL_FAILURE(GameRun::Boot(dir));
   }
   void TearDown() override {
-    GameBoot::Stop();
-    Engine::Runtime::Reset();
+    GameRun::Stop();
     fs::remove_all(dir);
   }
 };

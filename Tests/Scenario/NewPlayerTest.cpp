@@ -39,6 +39,7 @@
 #include "GamePlay/MOX_MiniHeadRoom.h"
 #include "Player/MOX_PlayerProcessing.h"
 #include "Scenes/GameBoot.h"
+#include "Tests/Support/GameRun.h"
 #include "Scenes/Looks/BrainrotLook.h"
 #include "UI/Item/MOX_ItemInventory.h"
 #include "UI/MOX_InventoryItemController.h"
@@ -54,27 +55,14 @@ class NewPlayerTest : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / fmt::format("headroom-new-player-{}", ::getpid());
     fs::remove_all(dir);
-    Engine::Runtime::Reset();
-    Engine::Random::Seed(1);
-    Engine::Application::SetHeadless(true);
-    Engine::MainThread::SetWaitForBackground(true);
-    GameBoot::Options boot;
-    boot.dataDir = dir;
-    boot.ads = GameBoot::AdsMode::None;
-    ASSERT_TRUE(GameBoot::Start(boot));
-    RunUntil(14.0);
-    const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
-    ASSERT_TRUE(scene && scene->buildIndex() == 1) << "the game scene is up";
+    ASSERT_NO_FATAL_FAILURE(GameRun::Boot(dir, GameBoot::AdsMode::None));
   }
   void TearDown() override {
-    GameBoot::Stop();
-    Engine::Runtime::Reset();
+    GameRun::Stop();
     fs::remove_all(dir);
   }
-  static void RunUntil(double gameTime) {
-    while (Engine::Time::GameTime() < gameTime) Engine::Loop::Frame(1.0 / 60.0);
-  }
-  static void RunFor(double seconds) { RunUntil(Engine::Time::GameTime() + seconds); }
+  static void RunUntil(double gameTime) { GameRun::RunUntil(gameTime); }
+  static void RunFor(double seconds) { GameRun::RunFor(seconds); }
 };
 
 // ---- the camera ------------------------------------------------------------------------------

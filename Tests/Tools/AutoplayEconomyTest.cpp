@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,9 +35,15 @@ std::vector<std::vector<std::string>> CsvRows(const fs::path& file) {
 
 // The count the closing line gives for `what` ("heads opened", "rebirths", ...); -1 when absent.
 int CountOf(const std::string& log, const std::string& what) {
-  std::smatch m;
-  if (!std::regex_search(log, m, std::regex("([0-9]+) " + what + "[,\n]"))) return -1;
-  return std::stoi(m[1]);
+  const std::string tail = " " + what;
+  for (size_t at = log.find(tail); at != std::string::npos; at = log.find(tail, at + 1)) {
+    const size_t end = at + tail.size();
+    if (end >= log.size() || (log[end] != ',' && log[end] != '\n')) continue;
+    size_t begin = at;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(log[begin - 1]))) --begin;
+    if (begin < at) return std::stoi(log.substr(begin, at - begin));
+  }
+  return -1;
 }
 
 TEST(AutoplayEconomy, TwentyMinutesOfANewGameOpenAHeadBuySpeedAndRebirth) {

@@ -26,6 +26,7 @@
 #include "Engine/UI/RectTransform.h"
 #include "Event/UI/MOX_MoneyUI.h"
 #include "Scenes/GameBoot.h"
+#include "Tests/Support/GameRun.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_GearShopController.h"
 #include "UI/Popup/MOX_SellBrainrotController.h"
@@ -48,29 +49,15 @@ class WindowsInTheGame : public ::testing::Test {
       if (c == '/') c = '-';
     dir = fs::temp_directory_path() / fmt::format("headroom-windows-{}-{}", ::getpid(), name);
     fs::remove_all(dir);
-    Engine::Runtime::Reset();
-    Engine::Random::Seed(1);
-    Engine::Application::SetHeadless(true);
-    Engine::MainThread::SetWaitForBackground(true);
-    GameBoot::Options boot;
-    boot.dataDir = dir;
-    boot.ads = ads;
-    ASSERT_TRUE(GameBoot::Start(boot));
-    RunFor(14.0);
-    const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
-    ASSERT_TRUE(scene && scene->buildIndex() == 1) << "the game scene is up";
+    ASSERT_NO_FATAL_FAILURE(GameRun::Boot(dir, ads));
     ASSERT_NE(Hud(), nullptr);
   }
   void TearDown() override {
-    GameBoot::Stop();
-    Engine::Runtime::Reset();
+    GameRun::Stop();
     if (!dir.empty()) fs::remove_all(dir);
   }
 
-  static void RunFor(double seconds) {
-    const double until = Engine::Time::GameTime() + seconds;
-    while (Engine::Time::GameTime() < until) Engine::Loop::Frame(1.0 / 60.0);
-  }
+  static void RunFor(double seconds) { GameRun::RunFor(seconds); }
   static MOX_CanvasManager* Hud() { return MOX_CanvasManager::Instance(); }
   static Engine::UI::ScreenRect RectOf(const char* name) {
     Engine::GameObject* go = Engine::GameObject::Find(name);

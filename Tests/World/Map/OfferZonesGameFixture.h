@@ -24,6 +24,7 @@
 #include "GamePlay/MOX_MapController.h"
 #include "Player/MOX_PlayerProcessing.h"
 #include "Scenes/GameBoot.h"
+#include "Tests/Support/GameRun.h"
 #include "ServiceHub.h"
 #include "StateDump.h"
 #include "UI/MOX_CanvasManager.h"
@@ -38,25 +39,14 @@ class OfferZonesGame : public ::testing::Test {
     Boot();
   }
   void TearDown() override {
-    GameBoot::Stop();
-    Engine::Runtime::Reset();
+    GameRun::Stop();
     std::filesystem::remove_all(dir);
   }
 
   /// Starts the game on `dir` (a second call after Stop is a restart on the same store) and runs
   /// until the map is assembled and the loading screen is gone.
   void Boot() {
-    Engine::Runtime::Reset();
-    Engine::Random::Seed(1);
-    Engine::Application::SetHeadless(true);
-    Engine::MainThread::SetWaitForBackground(true);
-    GameBoot::Options boot;
-    boot.dataDir = dir;
-    boot.ads = GameBoot::AdsMode::ScriptedSuccess;
-    ASSERT_TRUE(GameBoot::Start(boot));
-    RunFor(14.0);
-    const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
-    ASSERT_TRUE(scene && scene->buildIndex() == 1) << "the game scene is up";
+    ASSERT_NO_FATAL_FAILURE(GameRun::Boot(dir, GameBoot::AdsMode::ScriptedSuccess));
     ASSERT_TRUE(MOX_MapController::Ins && MOX_MapController::Ins->isLoadDataByType);
   }
   void Restart() {
@@ -64,10 +54,7 @@ class OfferZonesGame : public ::testing::Test {
     Boot();
   }
 
-  static void RunFor(double seconds) {
-    const double until = Engine::Time::GameTime() + seconds;
-    while (Engine::Time::GameTime() < until) Engine::Loop::Frame(1.0 / 60.0);
-  }
+  static void RunFor(double seconds) { GameRun::RunFor(seconds); }
   static Engine::Ads::ScriptedAdNetwork* Net() {
     return dynamic_cast<Engine::Ads::ScriptedAdNetwork*>(ServiceHub::AdNetwork());
   }
