@@ -132,6 +132,8 @@ void BuildNewBrainrotPopup(MOX_CanvasManager* canvas, Engine::Transform* hudRoot
   popup->avatarImage = UiImage(pic, "", false);
   popup->changeColorSprite = pic->gameObject()->AddComponent<MOX_ChangeColorSprite>();
   popup->changeColorSprite->image = popup->avatarImage;
+  auto* mark = UiNode("NewBrainrotMark", pic->transform(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+  popup->avatarMark = UiImage(mark, "", false);
   auto* name = UiNode("NewBrainrotNameBox", shell.panel->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 90.f}, {800.f, 90.f});
   popup->nameText = UiLabel("NewBrainrotName", name->transform(), "", 48, {1.f, 0.9f, 0.45f, 1.f});
   canvas->getNewBrainrotPopup = popup;

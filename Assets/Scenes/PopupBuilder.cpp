@@ -6,6 +6,7 @@
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
 #include "Scenes/BookAndSellBuilder.h"
+#include "Scenes/CelestialPopupBuilder.h"
 #include "Scenes/EconomyBuilder.h"
 #include "Scenes/HudBuilder.h"
 #include "Scenes/SceneParts.h"
@@ -109,7 +110,7 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
   canvas->dailyRwPopup = Window<MOX_DailyRwPopup>("DailyRwPopup", hudRoot, wide, "每日奖励");
   canvas->breakTimePopup = Window<MOX_BreakTimePopup>("BreakTimePopup", hudRoot, small, "休息一下");
   BuildNewBrainrotPopup(canvas, hudRoot);
-  canvas->newCelestialPopup = Window<MOX_NewCelestialPopup>("NewCelestialPopup", hudRoot, small, "天界脑腐来了！");
+  BuildNewCelestialPopup(canvas, hudRoot);
   // Settings: the music and sound switches.
   PopupShell settings = BuildPopupShell("SettingPopup", hudRoot, {820.f, 560.f}, "设置", true);
   auto toggle = [&](const char* name, const char* label, float y, Engine::UI::Image*& image) {

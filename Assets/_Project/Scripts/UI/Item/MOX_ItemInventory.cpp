@@ -10,6 +10,13 @@
 
 std::string MOX_ItemInventory::MarkSprite(const std::string& icon) { return icon + "_mark"; }
 
+void MOX_ItemInventory::ShowIconMark(const Engine::UI::Image& icon, Engine::UI::Image& mark) {
+  const std::string name = MarkSprite(icon.sprite());
+  const bool hasMark = !icon.sprite().empty() && Engine::Render::Sprites::IsDefined(name);
+  mark.SetSprite(hasMark ? name : std::string());
+  mark.gameObject()->SetActive(hasMark);
+}
+
 void MOX_ItemInventory::Awake() { EnsureParts(); }
 
 void MOX_ItemInventory::Start() {
@@ -66,11 +73,7 @@ void MOX_ItemInventory::ShowLook() {
   if (controller)
     iconItem->SetSprite(gear ? controller->GetGearSpriteAtIndex(_itemData._idxSprite)
                              : controller->GetBrainrotSpriteAtIndex(_itemData._idxSprite));
-  // The icon's mark, when its look has one.
-  const std::string mark = MarkSprite(iconItem->sprite());
-  const bool hasMark = !iconItem->sprite().empty() && Engine::Render::Sprites::IsDefined(mark);
-  iconMark->SetSprite(hasMark ? mark : std::string());
-  iconMark->gameObject()->SetActive(hasMark);
+  ShowIconMark(*iconItem, *iconMark);
   const MOX_BrainrotData* record = _itemData._brainrotData.get();
   if (!gear && record && record->typeBrainrot == MOX_TypeBrainrot::basicBrainrot) {
     iconChangeColor->SetColor(MOX_BrainrotVariant::GetUITint(record->typeVariant),

@@ -42,6 +42,8 @@ class MOX_ItemInventory : public Engine::Component {
   void ShowLook();
   /// Name of the sprite drawn over icon `icon` (shown when the sprites know it).
   static std::string MarkSprite(const std::string& icon);
+  /// Shows over `icon` its mark sprite when its look has one; hides `mark` otherwise.
+  static void ShowIconMark(const Engine::UI::Image& icon, Engine::UI::Image& mark);
   /// Button, background and icon made when the scene gave none.
   void EnsureParts();
   void SetInteractable(bool value);

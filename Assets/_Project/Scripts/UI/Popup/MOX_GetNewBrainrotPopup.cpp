@@ -5,6 +5,7 @@
 #include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 #include "RainbowChange/MOX_ChangeColorSprite.h"
+#include "UI/Item/MOX_ItemInventory.h"
 #include "UI/MOX_InventoryItemController.h"
 #include "UI/Tutorials/MOX_TutorialManager.h"
 
@@ -12,6 +13,7 @@ void MOX_GetNewBrainrotPopup::ShowGetNewBrainrot(const MOX_BrainrotData& data) {
   if (avatarImage)
     if (auto* inventory = MOX_InventoryItemController::Existing())
       avatarImage->SetSprite(inventory->GetBrainrotSpriteAtIndex(data.idBrainrot));
+  if (avatarImage && avatarMark) MOX_ItemInventory::ShowIconMark(*avatarImage, *avatarMark);
   if (changeColorSprite && data.typeBrainrot == MOX_TypeBrainrot::basicBrainrot)
     changeColorSprite->SetColor(MOX_BrainrotVariant::GetUITint(data.typeVariant),
                                 MOX_BrainrotVariant::IsRainbow(data.typeVariant));
