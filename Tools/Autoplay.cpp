@@ -1,4 +1,5 @@
 #include "Autoplay.h"
+#include "AutoplayRewards.h"
 
 #include <fmt/format.h>
 
@@ -493,7 +494,7 @@ void Autoplayer::Tick() {
         fingers_.LiftAll();
         walker_.Stop();
       }
-      if (HandleShop(shown)) return;
+      if (PressOnlineClaim(fingers_, shown, now, popupPressAt_) || HandleShop(shown)) return;
       if (now >= popupCloseAt_ && !fingers_.Tapping())
         if (auto* rt = shown->closeButton->gameObject()->GetComponent<Engine::UI::RectTransform>()) {
           fingers_.Tap(Engine::UI::Canvas::ScreenRectOf(rt).center());

@@ -7,6 +7,7 @@
 
 #include "GearDump.h"
 #include "NotificationsDump.h"
+#include "RewardsDump_Online.h"
 
 #include <fmt/format.h>
 
@@ -436,6 +437,10 @@ Engine::Json::Value Capture() {
   d["leaderBoard"] = LeaderBoard();
   d["collection"] = Collection();
   d["sell"] = SellWindow();
+  auto& rewards = d["rewards"];
+  rewards = Engine::Json::Value::object();
+  rewards["online"] = RewardsOnline();
+  rewards["breakTime"] = RewardsBreakTime();
   d["labels"] = DrawnLabels();
   d["notifications"] = Notifications();
 

@@ -9,6 +9,7 @@
 #include "Scenes/CelestialPopupBuilder.h"
 #include "Scenes/EconomyBuilder.h"
 #include "Scenes/HudBuilder.h"
+#include "Scenes/RewardsBuilder.h"
 #include "Scenes/SceneParts.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_BreakTimePopup.h"
@@ -105,10 +106,10 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
   canvas->gearShopPopup = Window<MOX_GearShopController>("GearShopPopup", hudRoot, wide, "装备商店");
   canvas->rebirthPopup = BuildRebirthPopup(hudRoot);
   BuildCollectionBook(canvas, hudRoot);
-  canvas->onlineRwPopup = Window<MOX_OnlineRwPopup>("OnlineRwPopup", hudRoot, wide, "在线奖励");
+  BuildOnlineRwPopup(canvas, hudRoot);
   canvas->offlineRWPopup = Window<MOX_OfflineRWPopup>("OfflineRwPopup", hudRoot, small, "离线收益");
   canvas->dailyRwPopup = Window<MOX_DailyRwPopup>("DailyRwPopup", hudRoot, wide, "每日奖励");
-  canvas->breakTimePopup = Window<MOX_BreakTimePopup>("BreakTimePopup", hudRoot, small, "休息一下");
+  BuildBreakTimePopup(canvas, hudRoot);
   BuildNewBrainrotPopup(canvas, hudRoot);
   BuildNewCelestialPopup(canvas, hudRoot);
   // Settings: the music and sound switches.
@@ -148,7 +149,6 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
   canvas->warningPopup->noBtn = no;
 
   OpenOn(canvas->clickColectionBtn, canvas->collectionPopup);
-  OpenOn(canvas->clickOnlineRwBtn, canvas->onlineRwPopup);
 }
 
 }  // namespace SceneBuild

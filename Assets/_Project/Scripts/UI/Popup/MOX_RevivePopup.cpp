@@ -2,6 +2,7 @@
 
 #include "Ads/Scripts/AdManager.h"
 #include "Engine/UI/Button.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
 #include "UI/MOX_CanvasManager.h"
 
 void MOX_RevivePopup::Start() {
@@ -21,6 +22,7 @@ void MOX_RevivePopup::ClickYes() {
       return;
     }
     if (p->actionAfterYes) p->actionAfterYes();
+    MOX_AudioManagerGame::ResetIfPresent();
     p->ClosePopup();
   };
   if (!AdManager::Ins) return done(false);
@@ -30,10 +32,11 @@ void MOX_RevivePopup::ClickYes() {
 void MOX_RevivePopup::ClickNoThanks() {
   if (!isShow) return;
   Engine::Weak<MOX_RevivePopup> self(this);
-  auto done = [self](bool) {
+  auto done = [self](bool shown) {
     MOX_RevivePopup* p = self.Get();
     if (!p) return;
     if (p->actionAfterNoThanks) p->actionAfterNoThanks();
+    if (shown) MOX_AudioManagerGame::ResetIfPresent();
     p->ClosePopup();
   };
   if (!AdManager::Ins) return done(false);
