@@ -78,11 +78,19 @@ TEST(AutoplayEconomy, TwentyMinutesOfANewGameOpenAHeadBuySpeedAndRebirth) {
   EXPECT_EQ(s["rebirth"]["stage"].get<int>(), stage);
   EXPECT_EQ(CountOf(run.output, "rebirths"), stage);
 
-  // Speed: levels bought in the speed window are the stored level.
+  // Speed: levels bought in the speed window and levels the online-time gifts gave are the stored
+  // level.
   const int speed = std::stoi(last[5]);
   EXPECT_GT(speed, 0);
   EXPECT_EQ(s["speed"]["level"].get<int>(), speed);
-  EXPECT_EQ(CountOf(run.output, "speed levels bought"), speed);
+  int gifted = 0;
+  std::ifstream analytics(dir / "data" / "analytics.jsonl");
+  for (std::string line; std::getline(analytics, line);) {
+    const auto e = nlohmann::json::parse(line, nullptr, false);
+    if (!e.is_object() || (e.value("name", "") != "claim_onlinerw" && e.value("name", "") != "claimx2_onlinerw")) continue;
+    if (e["params"].value("type", "") == "speedUp") gifted += static_cast<int>(e["params"].value("quantity", 0.0));
+  }
+  EXPECT_EQ(CountOf(run.output, "speed levels bought") + gifted, speed);
 
   // Selling keeps the inventory short: what it holds is far fewer than the brainrots it stole.
   EXPECT_GE(CountOf(run.output, "sold"), 1);
