@@ -149,6 +149,8 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
   canvas->warningPopup->noBtn = no;
 
   OpenOn(canvas->clickColectionBtn, canvas->collectionPopup);
+  // The reward-failed notice tells of a video asked for in a window: it shows over every window.
+  if (canvas->showRWFailGO) canvas->showRWFailGO->transform()->SetSiblingIndex(hudRoot->childCount() - 1);
 }
 
 }  // namespace SceneBuild

@@ -8,6 +8,7 @@
 #include <stb/stb_image.h>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -337,6 +338,36 @@ TEST_F(Screenshot, AFailedRewardShowsItsNoticeOverTheGame) {
     for (int x = box.x0; x < box.x1; ++x)
       if (Distance(shot->At(x, y), panelColour) > 200) ++textPixels;
   EXPECT_GE(textPixels, 100) << "the notice shows no text";
+}
+
+TEST_F(Screenshot, AFailedRewardInAWindowShowsItsNoticeOverTheWindow) {
+  const Layout layout = ProbeLayout(dir_ / "probe");
+  ASSERT_TRUE(layout.rewardFailed);
+  // The break-time offer after 15 s of play; its doubled claim asks for a video that fails.
+  std::ifstream bundled(fs::path(HEADROOM_SOURCE_DIR) / "Assets/Data/remote_config_bundled.json");
+  nlohmann::json config = nlohmann::json::parse(bundled, nullptr, false);
+  ASSERT_TRUE(config.is_object());
+  config["break_time_seconds"] = "15";
+  const fs::path answer = dir_ / "config.json";
+  std::ofstream(answer) << config.dump();
+  const fs::path script = dir_ / "double.txt";
+  std::ofstream(script) << "at 5 wait_until popups.onScreen == \"BreakTimePopup\" timeout 60\n"
+                           "at 5 press BreakTimeClaimX2Btn\n";
+  const std::string common = "--ads scripted-fail --remote-config " + DesktopRun::Quote("file://" + answer.string());
+  const auto plain = Shoot(22, "window", common);
+  const auto shot = Shoot(22, "window-notice", common + " --script " + DesktopRun::Quote(script.string()));
+  ASSERT_TRUE(plain && shot);
+  const Box box = ToBox(*layout.rewardFailed, *shot);
+  // The notice's rose-white text is drawn in its rectangle, not hidden behind the window.
+  const glm::ivec3 textColour{255, 191, 178};
+  auto textPixels = [&](const Picture& p) {
+    int n = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x) n += Distance(p.At(x, y), textColour) < 40 ? 1 : 0;
+    return n;
+  };
+  EXPECT_GE(textPixels(*shot), 100) << "no notice text over the window";
+  EXPECT_LT(textPixels(*plain), 20) << "the notice text shows without a failed reward";
 }
 
 TEST_F(Screenshot, UnwritableFileIsExitOneWithOneLine) {
