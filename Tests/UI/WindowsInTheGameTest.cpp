@@ -185,12 +185,22 @@ class WalletOverAWindow : public WindowsInTheGame, public ::testing::WithParamIn
 
 // Each money window lifts the wallet over its cover. Another window pushes in front (the settings,
 // opened the way the HUD's button opens them): the money window leaves the screen but the wallet
-// stays on it, and once the settings close the money window is back with the wallet over its cover.
+// stays on it, back in its own place under the covers, and once the settings close the money
+// window is back with the wallet over its cover. Closed, the window leaves the wallet in its own
+// place, under every later window's cover.
 TEST_P(WalletOverAWindow, StaysOnScreenWhenAnotherWindowPushesInFront) {
   Boot(GameBoot::AdsMode::None);
   MOX_CanvasManager& hud = *Hud();
   ASSERT_TRUE(hud.moneyUI && hud.settingPopup);
   Engine::Transform* home = hud.moneyUI->transform()->parent();
+  const int place = hud.moneyUI->transform()->GetSiblingIndex();
+  // The wallet is drawn under every window's cover unless a window lifts it.
+  auto underTheWindows = [&] {
+    Engine::GameObject* book = Engine::GameObject::Find("CollectionPopup");
+    return book && book->transform()->parent() == home &&
+           hud.moneyUI->transform()->GetSiblingIndex() < book->transform()->GetSiblingIndex();
+  };
+  ASSERT_TRUE(underTheWindows());
   MOX_IPopup* window = GetParam().open(hud);
   ASSERT_NE(window, nullptr);
   RunFor(0.8);
@@ -204,6 +214,8 @@ TEST_P(WalletOverAWindow, StaysOnScreenWhenAnotherWindowPushesInFront) {
   EXPECT_FALSE(window->IsFrameShown());
   EXPECT_TRUE(hud.moneyUI->gameObject()->activeInHierarchy()) << "the wallet left the screen with the window";
   EXPECT_EQ(hud.moneyUI->transform()->parent(), home);
+  EXPECT_EQ(hud.moneyUI->transform()->GetSiblingIndex(), place) << "the wallet is not back in its place";
+  EXPECT_TRUE(underTheWindows()) << "the wallet is drawn over the windows";
 
   hud.settingPopup->ClosePopup();
   RunFor(2.0);
@@ -214,6 +226,8 @@ TEST_P(WalletOverAWindow, StaysOnScreenWhenAnotherWindowPushesInFront) {
   window->ClosePopup();
   RunFor(0.8);
   EXPECT_EQ(hud.moneyUI->transform()->parent(), home);
+  EXPECT_EQ(hud.moneyUI->transform()->GetSiblingIndex(), place) << "the wallet is not back in its place";
+  EXPECT_TRUE(underTheWindows()) << "the wallet is drawn over the windows";
   EXPECT_TRUE(hud.moneyUI->gameObject()->activeInHierarchy());
 }
 

@@ -53,7 +53,10 @@ void MOX_CanvasManager::Start() {
   if (btnSwitchCam)
     if (auto* b = btnSwitchCam->GetComponent<Engine::UI::Button>()) b->onClick.Add([this] { OnClickChangeCam(); });
   IsSlowMode(MOX_SavePref::GetSlowMode());
-  if (moneyUI) firstParentMoneyUI = moneyUI->transform()->parent();
+  if (moneyUI) {
+    firstParentMoneyUI = moneyUI->transform()->parent();
+    firstSiblingIndexMoneyUI = moneyUI->transform()->GetSiblingIndex();
+  }
 }
 
 void MOX_CanvasManager::OnDisable() {
@@ -105,7 +108,10 @@ void MOX_CanvasManager::HighLightMoneyUI(Engine::Transform* newParent) {
 }
 
 void MOX_CanvasManager::ResetMoneyUIParent() {
-  if (moneyUI && firstParentMoneyUI) moneyUI->transform()->SetParent(firstParentMoneyUI, false);
+  if (!moneyUI || !firstParentMoneyUI) return;
+  // Back in its own place, under the windows' covers; put last it would draw over every window.
+  moneyUI->transform()->SetParent(firstParentMoneyUI, false);
+  moneyUI->transform()->SetSiblingIndex(firstSiblingIndexMoneyUI);
 }
 
 // ---- boosters -------------------------------------------------------------------------------------

@@ -115,6 +115,7 @@ class MOX_CanvasManager : public MOX_Singleton<MOX_CanvasManager> {
   MOX_DelayEffectInZone* delayEffectInZone = nullptr;  // the zone loading ring
   bool isSlowMode = false;
   Engine::Transform* firstParentMoneyUI = nullptr;     // the wallet display's own parent
+  int firstSiblingIndexMoneyUI = 0;                     // and its place there (drawn before the windows)
 
   // ---- the popup queue ------------------------------------------------------------------------------
   /// Queues `popup` (ignored when it is queued already). With interrupt it goes to the front and
@@ -150,7 +151,7 @@ class MOX_CanvasManager : public MOX_Singleton<MOX_CanvasManager> {
   void ClickSlowModeBth();
   /// Moves the wallet display under `newParent` (a popup's blocker), so it stays visible above it.
   void HighLightMoneyUI(Engine::Transform* newParent);
-  /// Puts the wallet display back under its own parent.
+  /// Puts the wallet display back under its own parent, in its own place there.
   void ResetMoneyUIParent();
 
   /// The back button (Escape on the desktop): closes the confirmation dialog or the popup on
