@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 #include <vector>
 
 #include "Engine/Core/Log.h"
@@ -92,6 +93,9 @@ void BM_SceneFrame(benchmark::State& state) {
   state.counters["label_ms"] = labelMs / double(frames);
   state.counters["canvas_ms"] = canvasMs / double(frames);
   state.counters["cpu_ms"] = (sceneMs + labelMs + canvasMs) / double(frames);
+  // The drawn game's whole footprint so far: the process's peak resident set, the driver's too.
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) == 0) state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
   const double emptyMedian = Median(emptyTimes);
   if (emptyMedian > 0) state.counters["ratio"] = Median(sceneTimes) / emptyMedian;
 }

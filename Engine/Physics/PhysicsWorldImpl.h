@@ -84,8 +84,17 @@ struct Pair {
   Collision forA, forB;
 };
 
+/// Bullet's default pools hold 4096 contact manifolds and collision algorithms up front (over 4 MB);
+/// a scene here keeps a few hundred touching pairs at most, and a full pool falls back to the heap.
+inline btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct World {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

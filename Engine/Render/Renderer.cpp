@@ -973,14 +973,19 @@ const FrameStats& LastFrameStats() { return S().stats; }
 bool ReadPixels(const glm::ivec2& size, std::vector<uint8_t>& rgba) {
   if (!S().ready || size.x <= 0 || size.y <= 0) return false;
   const size_t row = static_cast<size_t>(size.x) * 4;
-  std::vector<uint8_t> flipped(row * static_cast<size_t>(size.y));
+  rgba.assign(row * static_cast<size_t>(size.y), 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   if (!Gl::Errors().empty()) return false;
-  rgba.resize(flipped.size());
-  for (int y = 0; y < size.y; ++y)  // GL's first row is the bottom one
-    std::copy_n(flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(size.y - 1 - y)), row,
-                rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+  // GL's first row is the bottom one: turned over in place, one row of scratch.
+  std::vector<uint8_t> scratch(row);
+  for (int top = 0, bottom = size.y - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = rgba.data() + row * static_cast<size_t>(top);
+    uint8_t* b = rgba.data() + row * static_cast<size_t>(bottom);
+    std::copy_n(a, row, scratch.data());
+    std::copy_n(b, row, a);
+    std::copy_n(scratch.data(), row, b);
+  }
   return true;
 }
 
@@ -996,16 +1001,8 @@ bool WritePng(const std::filesystem::path& file, const glm::ivec2& size, const s
           std::to_string(size.y) + ", got " + std::to_string(rgba.size());
     return false;
   }
-  std::vector<uint8_t> png;
-  auto sink = [](void* ctx, void* data, int n) {
-    auto* out = static_cast<std::vector<uint8_t>*>(ctx);
-    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
-  };
-  if (!stbi_write_png_to_func(sink, &png, size.x, size.y, 4, rgba.data(), size.x * 4) || png.empty()) {
-    why = "cannot encode the PNG";
-    return false;
-  }
-  // Written beside the target and renamed, so a failed write leaves no half file.
+  // Written beside the target and renamed, so a failed write leaves no half file. The encoder's
+  // bytes go straight to the file, without a second copy of the picture in memory.
   std::filesystem::path tmp = file;
   tmp += ".part";
   {
@@ -1014,12 +1011,22 @@ bool WritePng(const std::filesystem::path& file, const glm::ivec2& size, const s
       why = "cannot write " + file.string();
       return false;
     }
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    struct Sink {
+      std::ofstream* out;
+      size_t bytes = 0;
+    } sink{&out};
+    auto write = [](void* ctx, void* data, int n) {
+      auto* to = static_cast<Sink*>(ctx);
+      to->out->write(static_cast<const char*>(data), n);
+      to->bytes += static_cast<size_t>(n);
+    };
+    const bool encoded = stbi_write_png_to_func(write, &sink, size.x, size.y, 4, rgba.data(), size.x * 4) != 0 &&
+                         sink.bytes > 0;
     out.close();
-    if (!out) {
+    if (!encoded || !out) {
       std::error_code ec;
       std::filesystem::remove(tmp, ec);
-      why = "cannot write " + file.string();
+      why = encoded ? "cannot write " + file.string() : "cannot encode the PNG";
       return false;
     }
   }
