@@ -419,12 +419,8 @@ bool Screenshot(const std::filesystem::path& file, std::string& why) {
   // The back buffer is undefined after a swap: draw the same state again and read it back.
   Draw();
   const glm::ivec2 size = DrawableSize();
-  std::vector<uint8_t> rgba;
-  if (!Render::ReadPixels(size, rgba)) {
-    why = "cannot read the frame back";
-    return false;
-  }
-  return Render::WritePng(file, size, rgba, why);
+  auto rows = [&](int first, int count, uint8_t* rgba) { return Render::ReadRows(size, first, count, rgba); };
+  return Render::WritePngRows(file, size, rows, why);
 }
 
 void Close() {

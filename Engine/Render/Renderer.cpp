@@ -13,12 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include <zlib.h>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
@@ -970,21 +965,139 @@ void DrawFrame(const glm::ivec2& pixels) {
 
 const FrameStats& LastFrameStats() { return S().stats; }
 
-bool ReadPixels(const glm::ivec2& size, std::vector<uint8_t>& rgba) {
-  if (!S().ready || size.x <= 0 || size.y <= 0) return false;
+bool ReadRows(const glm::ivec2& size, int first, int count, uint8_t* rgba) {
+  if (!S().ready || size.x <= 0 || size.y <= 0 || first < 0 || count <= 0 || first + count > size.y) return false;
   const size_t row = static_cast<size_t>(size.x) * 4;
-  rgba.assign(row * static_cast<size_t>(size.y), 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL's first row is the bottom one: the strip is read from below and turned over in place.
+  glReadPixels(0, size.y - first - count, size.x, count, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   if (!Gl::Errors().empty()) return false;
-  // GL's first row is the bottom one: turned over in place, one row of scratch.
   std::vector<uint8_t> scratch(row);
-  for (int top = 0, bottom = size.y - 1; top < bottom; ++top, --bottom) {
-    uint8_t* a = rgba.data() + row * static_cast<size_t>(top);
-    uint8_t* b = rgba.data() + row * static_cast<size_t>(bottom);
+  for (int top = 0, bottom = count - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = rgba + row * static_cast<size_t>(top);
+    uint8_t* b = rgba + row * static_cast<size_t>(bottom);
     std::copy_n(a, row, scratch.data());
     std::copy_n(b, row, a);
     std::copy_n(scratch.data(), row, b);
+  }
+  return true;
+}
+
+bool ReadPixels(const glm::ivec2& size, std::vector<uint8_t>& rgba) {
+  if (size.x <= 0 || size.y <= 0) return false;
+  rgba.assign(static_cast<size_t>(size.x) * 4 * static_cast<size_t>(size.y), 0);
+  return ReadRows(size, 0, size.y, rgba.data());
+}
+
+namespace {
+
+void PutBigEndian(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+/// One PNG chunk: length, type, data, and the CRC of type and data.
+void PutChunk(std::ofstream& out, const char* type, const uint8_t* data, size_t n) {
+  std::string head;
+  PutBigEndian(head, static_cast<uint32_t>(n));
+  head.append(type, 4);
+  uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(type), 4);
+  if (n) crc = crc32(crc, data, static_cast<uInt>(n));
+  std::string tail;
+  PutBigEndian(tail, static_cast<uint32_t>(crc));
+  out.write(head.data(), static_cast<std::streamsize>(head.size()));
+  if (n) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
+  out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+}
+
+/// Deflates the filtered rows into IDAT chunks of at most one buffer each.
+struct Deflater {
+  z_stream z{};
+  std::vector<uint8_t> buffer = std::vector<uint8_t>(64 * 1024);
+  std::ofstream& out;
+  bool ok = false;
+  explicit Deflater(std::ofstream& o) : out(o) { ok = deflateInit(&z, Z_DEFAULT_COMPRESSION) == Z_OK; }
+  ~Deflater() { deflateEnd(&z); }
+  bool Feed(const uint8_t* data, size_t n, int flush) {
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(n);
+    for (;;) {
+      z.next_out = buffer.data();
+      z.avail_out = static_cast<uInt>(buffer.size());
+      const int r = deflate(&z, flush);
+      if (r == Z_STREAM_ERROR) return false;
+      const size_t made = buffer.size() - z.avail_out;
+      if (made) PutChunk(out, "IDAT", buffer.data(), made);
+      if (flush == Z_FINISH ? r == Z_STREAM_END : z.avail_out != 0) return true;
+    }
+  }
+};
+
+}  // namespace
+
+bool WritePngRows(const std::filesystem::path& file, const glm::ivec2& size, const PngRows& rows, std::string& why) {
+  if (size.x <= 0 || size.y <= 0) {
+    why = "the image is " + std::to_string(size.x) + "x" + std::to_string(size.y) + " pixels";
+    return false;
+  }
+  // Written beside the target and renamed, so a failed write leaves no half file. The rows come
+  // a strip at a time and go straight through the compressor: the whole picture is never held.
+  std::filesystem::path tmp = file;
+  tmp += ".part";
+  bool encoded = false;
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      why = "cannot write " + file.string();
+      return false;
+    }
+    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.write(reinterpret_cast<const char*>(signature), sizeof signature);
+    std::string header;
+    PutBigEndian(header, static_cast<uint32_t>(size.x));
+    PutBigEndian(header, static_cast<uint32_t>(size.y));
+    header += std::string{8, 6, 0, 0, 0};  // 8 bits, RGBA, deflate, standard filters, not interlaced
+    PutChunk(out, "IHDR", reinterpret_cast<const uint8_t*>(header.data()), header.size());
+
+    constexpr int kStrip = 32;
+    const size_t row = static_cast<size_t>(size.x) * 4;
+    std::vector<uint8_t> strip(row * kStrip), previous(row, 0), line(row + 1);
+    Deflater deflater(out);
+    encoded = deflater.ok;
+    for (int first = 0; encoded && first < size.y; first += kStrip) {
+      const int count = std::min(kStrip, size.y - first);
+      if (!rows(first, count, strip.data())) {
+        why = "cannot read the picture's rows";
+        encoded = false;
+        break;
+      }
+      for (int r = 0; r < count && encoded; ++r) {
+        // Each row is stored as its difference from the row above (filter "up").
+        const uint8_t* px = strip.data() + row * static_cast<size_t>(r);
+        line[0] = 2;
+        for (size_t i = 0; i < row; ++i) line[i + 1] = static_cast<uint8_t>(px[i] - previous[i]);
+        std::copy_n(px, row, previous.data());
+        encoded = deflater.Feed(line.data(), line.size(), Z_NO_FLUSH);
+      }
+    }
+    if (encoded) encoded = deflater.Feed(nullptr, 0, Z_FINISH);
+    if (encoded) PutChunk(out, "IEND", nullptr, 0);
+    if (!encoded && why.empty()) why = "cannot encode the PNG";
+    out.close();
+    if (encoded && !out) {
+      why = "cannot write " + file.string();
+      encoded = false;
+    }
+  }
+  std::error_code ec;
+  if (!encoded) {
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    why = "cannot write " + file.string() + ": " + ec.message();
+    return false;
   }
   return true;
 }
@@ -995,49 +1108,18 @@ bool WritePng(const std::filesystem::path& file, const glm::ivec2& size, const s
     why = "the image is " + std::to_string(size.x) + "x" + std::to_string(size.y) + " pixels";
     return false;
   }
-  const size_t want = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
+  const size_t row = static_cast<size_t>(size.x) * 4;
+  const size_t want = row * static_cast<size_t>(size.y);
   if (rgba.size() != want) {
     why = "expected " + std::to_string(want) + " bytes of RGBA for " + std::to_string(size.x) + "x" +
           std::to_string(size.y) + ", got " + std::to_string(rgba.size());
     return false;
   }
-  // Written beside the target and renamed, so a failed write leaves no half file. The encoder's
-  // bytes go straight to the file, without a second copy of the picture in memory.
-  std::filesystem::path tmp = file;
-  tmp += ".part";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      why = "cannot write " + file.string();
-      return false;
-    }
-    struct Sink {
-      std::ofstream* out;
-      size_t bytes = 0;
-    } sink{&out};
-    auto write = [](void* ctx, void* data, int n) {
-      auto* to = static_cast<Sink*>(ctx);
-      to->out->write(static_cast<const char*>(data), n);
-      to->bytes += static_cast<size_t>(n);
-    };
-    const bool encoded = stbi_write_png_to_func(write, &sink, size.x, size.y, 4, rgba.data(), size.x * 4) != 0 &&
-                         sink.bytes > 0;
-    out.close();
-    if (!encoded || !out) {
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      why = encoded ? "cannot write " + file.string() : "cannot encode the PNG";
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    why = "cannot write " + file.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
+  auto copy = [&](int first, int count, uint8_t* out) {
+    std::copy_n(rgba.data() + row * static_cast<size_t>(first), row * static_cast<size_t>(count), out);
+    return true;
+  };
+  return WritePngRows(file, size, copy, why);
 }
 
 }  // namespace Engine::Render

@@ -21,6 +21,7 @@
 // castShadow meshes get a soft dark disc 2 cm over their lowest point.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,15 @@ const FrameStats& LastFrameStats();
 
 /// Reads the current framebuffer back: RGBA8, the top row first.
 bool ReadPixels(const glm::ivec2& size, std::vector<uint8_t>& rgba);
+/// Reads `count` rows of the current framebuffer from row `first` (counted from the top) into
+/// `rgba` (count * width * 4 bytes, the top row first).
+bool ReadRows(const glm::ivec2& size, int first, int count, uint8_t* rgba);
 /// Writes RGBA8 pixels (top row first) as a PNG file. False with the reason.
 bool WritePng(const std::filesystem::path& file, const glm::ivec2& size, const std::vector<uint8_t>& rgba,
               std::string& why);
+/// Fills `count` rows from row `first` (top row first, width * 4 bytes each); false if it cannot.
+using PngRows = std::function<bool(int first, int count, uint8_t* rgba)>;
+/// Writes a PNG whose rows are asked for a strip at a time, so the picture is never held whole.
+bool WritePngRows(const std::filesystem::path& file, const glm::ivec2& size, const PngRows& rows, std::string& why);
 
 }  // namespace Engine::Render

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <stb/stb_image.h>
+
 #include "Engine/Render/Renderer.h"
 
 namespace {
@@ -46,6 +48,44 @@ TEST_F(PngWriteTest, WritesAPngOfTheGivenSize) {
   EXPECT_EQ(BigEndian(b, 16), 7u);
   EXPECT_EQ(BigEndian(b, 20), 3u);
   EXPECT_EQ(b[25], 6) << "colour type RGBA";
+  EXPECT_FALSE(fs::exists(dir / "shot.png.part"));
+}
+
+// The rows are compressed a strip at a time: sizes that end inside a strip, span several or are one
+// pixel must all read back as the very pixels written.
+TEST_F(PngWriteTest, ReadsBackTheSamePixels) {
+  const glm::ivec2 sizes[] = {{1, 1}, {7, 3}, {5, 32}, {3, 33}, {130, 70}};
+  for (const glm::ivec2& size : sizes) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(size.x * size.y * 4));
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>((i * 37 + i / 11 * 5) ^ (i >> 7));
+    std::string why;
+    const fs::path file = dir / "round.png";
+    ASSERT_TRUE(Engine::Render::WritePng(file, size, rgba, why)) << why;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* back = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(back, nullptr) << size.x << "x" << size.y << ": " << stbi_failure_reason();
+    EXPECT_EQ(w, size.x);
+    EXPECT_EQ(h, size.y);
+    const bool same = std::equal(rgba.begin(), rgba.end(), back);
+    stbi_image_free(back);
+    EXPECT_TRUE(same) << size.x << "x" << size.y;
+  }
+}
+
+TEST_F(PngWriteTest, RowsThatCannotBeReadLeaveNoFile) {
+  const fs::path file = dir / "shot.png";
+  std::ofstream(file) << "old";
+  int asked = 0;
+  auto rows = [&](int first, int count, uint8_t* out) {
+    ++asked;
+    std::fill_n(out, static_cast<size_t>(count) * 4 * 4, uint8_t{9});
+    return first == 0;  // every strip after the first fails
+  };
+  std::string why;
+  EXPECT_FALSE(Engine::Render::WritePngRows(file, {4, 1000}, rows, why));
+  EXPECT_GE(asked, 2) << "a later strip failed";
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(Read(file), std::vector<uint8_t>({'o', 'l', 'd'})) << "the older file stays";
   EXPECT_FALSE(fs::exists(dir / "shot.png.part"));
 }
 
