@@ -86,7 +86,9 @@ TEST_F(BreakTimeGame, ClaimDoubleClaimAndCloseEachPayTheirSumAndArmTheNextOffer)
     }
     if (c.press == 0) offer->ClickClaim(false);
     if (c.press == 2) offer->ClickClaimX2();
-    if (c.press == 3) EXPECT_TRUE(MOX_CanvasManager::Instance()->OnBack());
+    if (c.press == 3) {
+      EXPECT_TRUE(MOX_CanvasManager::Instance()->OnBack());
+    }
     RunFor(1.0);
     EXPECT_EQ(Wallet(), wallet + c.paid * offer->moneyGet);
     EXPECT_EQ(offer->isShow, c.staysOpen);

@@ -225,7 +225,10 @@ TEST_F(ScenarioRun, AFailedExpectationEndsTheRunWithExitCodeOneAndTheReason) {
 TEST_F(ScenarioRun, AutoplayEarnsFillsTheBaseAndReplaysExactly) {
   auto play = [this](const std::string& name) {
     // Four minutes of play already place nine brainrots and upgrade four (the checks ask for 3 and 1).
-    return Headroom(Args(name, name + ".json") + " --autoplay --seconds 240 --economy-log " + (dir_ / (name + ".csv")).string());
+    // A replay is the same seed on the same device clock: without --clock the clock starts at the
+    // wall time, and the reminders scheduled at the quit would differ by the second the runs began.
+    return Headroom(Args(name, name + ".json") + " --clock 2026-03-02T10:00:00Z --autoplay --seconds 240 --economy-log " +
+                    (dir_ / (name + ".csv")).string());
   };
   auto first = std::async(std::launch::async, play, "a");
   auto second = std::async(std::launch::async, play, "b");
