@@ -141,6 +141,22 @@ TEST_P(WindowCover, LiesOverEveryHudButton) {
   }
 }
 
+// The back button (Escape) closes each of these windows, and the game takes presses again.
+TEST_P(WindowCover, ClosesOnTheBackButton) {
+  Boot(GameBoot::AdsMode::None);
+  Engine::GameObject* root = Engine::GameObject::Find(GetParam());
+  ASSERT_NE(root, nullptr);
+  auto* window = root->GetComponent<MOX_IPopup>();
+  ASSERT_NE(window, nullptr);
+  window->OpenPopup(true, true);
+  RunFor(1.0);
+  ASSERT_TRUE(window->isShow);
+  EXPECT_TRUE(Hud()->OnBack());
+  RunFor(1.0);
+  EXPECT_FALSE(window->IsInQueue()) << GetParam() << " stays after the back button";
+  EXPECT_FALSE(window->IsFrameShown());
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, WindowCover,
                          ::testing::Values("SkinShopPopup", "ThemeShopPopup", "UpSpeedPopup", "RebirthPopup",
                                            "CollectionPopup", "SettingPopup", "GearShopPopup", "SellPopup"));
