@@ -8,6 +8,7 @@
 #include "GearDump.h"
 #include "NotificationsDump.h"
 #include "RewardsDump_Online.h"
+#include "RewardsDump_Offline.h"
 
 #include <fmt/format.h>
 
@@ -441,6 +442,8 @@ Engine::Json::Value Capture() {
   rewards = Engine::Json::Value::object();
   rewards["online"] = RewardsOnline();
   rewards["breakTime"] = RewardsBreakTime();
+  rewards["offline"] = RewardsOffline();
+  rewards["daily"] = RewardsDaily();
   d["labels"] = DrawnLabels();
   d["notifications"] = Notifications();
 

@@ -10,15 +10,14 @@
 #include "Scenes/EconomyBuilder.h"
 #include "Scenes/HudBuilder.h"
 #include "Scenes/RewardsBuilder.h"
+#include "Scenes/OfflineDailyBuilder.h"
 #include "Scenes/SceneParts.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_BreakTimePopup.h"
 #include "UI/Popup/MOX_CollectionController.h"
-#include "UI/Popup/MOX_DailyRwPopup.h"
 #include "UI/Popup/MOX_GearShopController.h"
 #include "UI/Popup/MOX_GetNewBrainrotPopup.h"
 #include "UI/Popup/MOX_NewCelestialPopup.h"
-#include "UI/Popup/MOX_OfflineRWPopup.h"
 #include "UI/Popup/MOX_OnlineRwPopup.h"
 #include "UI/Popup/MOX_RebirthController.h"
 #include "UI/Popup/MOX_RevivePopup.h"
@@ -107,8 +106,7 @@ void BuildPopups(MOX_CanvasManager* canvas, Engine::Transform* hudRoot) {
   canvas->rebirthPopup = BuildRebirthPopup(hudRoot);
   BuildCollectionBook(canvas, hudRoot);
   BuildOnlineRwPopup(canvas, hudRoot);
-  canvas->offlineRWPopup = Window<MOX_OfflineRWPopup>("OfflineRwPopup", hudRoot, small, "离线收益");
-  canvas->dailyRwPopup = Window<MOX_DailyRwPopup>("DailyRwPopup", hudRoot, wide, "每日奖励");
+  BuildOfflineAndDailyPopups(canvas, hudRoot);
   BuildBreakTimePopup(canvas, hudRoot);
   BuildNewBrainrotPopup(canvas, hudRoot);
   BuildNewCelestialPopup(canvas, hudRoot);

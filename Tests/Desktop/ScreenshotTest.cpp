@@ -316,10 +316,15 @@ TEST_F(Screenshot, AFailedRewardShowsItsNoticeOverTheGame) {
   const Layout layout = ProbeLayout(dir_ / "probe");
   ASSERT_TRUE(layout.rewardFailed) << "the HUD has no reward-failed notice";
   // The sleep-boss booster asks for a rewarded video that fails: the notice pops in over the game.
-  const fs::path script = dir_ / "booster.txt";
-  std::ofstream(script) << "at 10 press SleepBossBtn\n";
-  const auto plain = Shoot(11.5, "no-notice", "--ads scripted-fail");
-  const auto shot = Shoot(11.5, "notice", "--ads scripted-fail --script " + DesktopRun::Quote(script.string()));
+  // Both runs first close the day's calendar that greets a new player.
+  const std::string closeCalendar =
+      "at 9 wait_until popups.onScreen == \"DailyRwPopup\" timeout 5\nat 9 press DailyRwPopupCloseBtn\n"
+      "at 9 wait_until popups.queue# == 0 timeout 3\n";
+  const fs::path calendar = dir_ / "calendar.txt", script = dir_ / "booster.txt";
+  std::ofstream(calendar) << closeCalendar;
+  std::ofstream(script) << closeCalendar << "at 12 press SleepBossBtn\n";
+  const auto plain = Shoot(13.5, "no-notice", "--ads scripted-fail --script " + DesktopRun::Quote(calendar.string()));
+  const auto shot = Shoot(13.5, "notice", "--ads scripted-fail --script " + DesktopRun::Quote(script.string()));
   ASSERT_TRUE(plain && shot);
   const Box box = ToBox(*layout.rewardFailed, *shot);
   ASSERT_GT((box.x1 - box.x0) * (box.y1 - box.y0), 1000) << "the notice lies off screen";

@@ -86,10 +86,15 @@ TEST_F(WorldLabelsShot, CaptionsAtTheStartPositionDoNotOverlap) {
 }
 
 TEST_F(WorldLabelsShot, SettingsWindowDarkensTheGameBehindIt) {
-  const fs::path script = dir_ / "settings.txt";
-  std::ofstream(script) << "at 10 press SettingBtn\n";
-  const nlohmann::json before = Shoot(12.5, "plain");
-  const nlohmann::json s = Shoot(12.5, "settings", "--script " + DesktopRun::Quote(script.string()));
+  // Both runs first close the day's calendar that greets a new player.
+  const std::string closeCalendar =
+      "at 9 wait_until popups.onScreen == \"DailyRwPopup\" timeout 5\nat 9 press DailyRwPopupCloseBtn\n"
+      "at 9 wait_until popups.queue# == 0 timeout 3\n";
+  const fs::path calendar = dir_ / "calendar.txt", script = dir_ / "settings.txt";
+  std::ofstream(calendar) << closeCalendar;
+  std::ofstream(script) << closeCalendar << "at 12 press SettingBtn\n";
+  const nlohmann::json before = Shoot(14.5, "plain", "--script " + DesktopRun::Quote(calendar.string()));
+  const nlohmann::json s = Shoot(14.5, "settings", "--script " + DesktopRun::Quote(script.string()));
   ASSERT_TRUE(s.is_object());
   EXPECT_FALSE(s["popups"]["onScreen"].is_null()) << s["popups"].dump();
   EXPECT_TRUE(before["popups"]["onScreen"].is_null()) << before["popups"].dump();

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "Data/MOX_ListDataBrainrot.h"
+#include "Engine/Core/Clock.h"
 #include "Engine/Storage/Json.h"
+#include "Engine/Storage/PrefStore.h"
 #include "Engine/Input/Touch.h"
 #include "Engine/UI/Build.h"
 #include "Engine/UI/Button.h"
@@ -23,6 +25,7 @@
 #include "Tests/World/Base/BaseFixture.h"
 #include "UI/Item/MOX_CollectionItem.h"
 #include "UI/Popup/MOX_CollectionController.h"
+#include "UI/Popup/MOX_DailyRwPopup.h"
 #include "UI/Popup/MOX_GetNewBrainrotPopup.h"
 #include "UI/Popup/MOX_SellBrainrotController.h"
 #include "UI/Popup/MOX_Warning.h"
@@ -49,6 +52,11 @@ class BookAndSellFixture : public BaseFixture {
     Engine::GameObject* noticeGo = Engine::GameObject::Create("Notice", canvasGo->transform());
     notice = noticeGo->AddComponent<MOX_NotifyText>();
     notice->notifyText = Engine::GameObject::Create("NoticeText", noticeGo->transform())->AddComponent<Engine::UI::Text>();
+    // Today's calendar day is already taken: the calendar stays closed and leaves the queue alone.
+    const Engine::Clock::LocalTime today = Engine::Clock::NowLocal();
+    Engine::PrefStore::Instance().SetString("LAST_DATE", MOX_DailyRwPopup::FormatDate(today.year, today.month, today.day));
+    Engine::PrefStore::Instance().SetInt("DayRetension", 0);
+    Engine::PrefStore::Instance().SetInt("DayCollectRetension", 0);
     SceneBuild::BuildPopups(hud, canvasGo->transform());
     book = hud->collectionPopup;
     map = Engine::GameObject::Create("Map", root_->transform())->AddComponent<MOX_MapController>();

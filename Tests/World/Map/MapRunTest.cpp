@@ -125,6 +125,9 @@ TEST_F(MapRun, ScriptedCarryEarnsOnTheSlotAndTheSlotIsRestored) {
   // hand, and walk onto the slot's coin zone 10.5 s later: placed at 14 s, the slot has added its
   // yield at once and then every second, 11 times by 24.5 s.
   const fs::path script = Write("carry.txt",
+                                // A new player's first day of the calendar: closed first.
+                                "at 9 wait_until popups.onScreen == \"DailyRwPopup\" timeout 3\n"
+                                "at 9 press DailyRwPopupCloseBtn\n"
                                 "at 12 teleport Room1/Place0/Brainrot\n"
                                 "at 12.5 tap Room1/Place0/Brainrot/InteractMiniZone/PickMini\n"
                                 "at 13 teleport SafeLine\n"
