@@ -12,6 +12,8 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Scenes/GameBoot.h"
+#include "UI/MOX_CanvasManager.h"
+#include "UI/Popup/MOX_DailyRwPopup.h"
 
 namespace GameRun {
 
@@ -40,6 +42,13 @@ inline void Boot(const std::filesystem::path& dir, GameBoot::AdsMode ads = GameB
   ASSERT_TRUE(GameBoot::Start(boot));
   RunFor(14.0);
   ASSERT_TRUE(InGameScene()) << "the game scene is up";
+  // A fresh data folder starts on the calendar's first day, whose window is on screen by now:
+  // closed as a player would, so the tests meet the game with no window open.
+  if (MOX_CanvasManager* hud = MOX_CanvasManager::Existing())
+    if (hud->dailyRwPopup && hud->dailyRwPopup->IsInQueue()) {
+      hud->dailyRwPopup->ClosePopup();
+      RunFor(0.6);
+    }
 }
 
 /// Stops the game and clears the engine for the next test.

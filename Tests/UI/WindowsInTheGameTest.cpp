@@ -28,7 +28,6 @@
 #include "Scenes/GameBoot.h"
 #include "Tests/Support/GameRun.h"
 #include "UI/MOX_CanvasManager.h"
-#include "UI/Popup/MOX_DailyRwPopup.h"
 #include "UI/Popup/MOX_GearShopController.h"
 #include "UI/Popup/MOX_SellBrainrotController.h"
 #include "UI/Popup/MOX_Setting.h"
@@ -52,9 +51,6 @@ class WindowsInTheGame : public ::testing::Test {
     fs::remove_all(dir);
     ASSERT_NO_FATAL_FAILURE(GameRun::Boot(dir, ads));
     ASSERT_NE(Hud(), nullptr);
-    // A new player's first day of the calendar is on screen: close it, as the player would.
-    if (Hud()->dailyRwPopup && Hud()->dailyRwPopup->IsInQueue()) Hud()->dailyRwPopup->ClosePopup();
-    RunFor(0.6);
   }
   void TearDown() override {
     GameRun::Stop();

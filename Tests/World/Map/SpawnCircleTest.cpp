@@ -13,10 +13,8 @@
 #include "Input/MOX_Interactive.h"
 #include "SupportChange/MOX_ConstName.h"
 #include "UI/Item/MOX_ItemInventory.h"
-#include "UI/MOX_CanvasManager.h"
 #include "UI/MOX_InventoryItemController.h"
 #include "UI/Popup/MOX_CollectionController.h"
-#include "UI/Popup/MOX_DailyRwPopup.h"
 #include "UI/Popup/MOX_NewCelestialPopup.h"
 #include "Tests/World/Map/MapFixture.h"
 #include "Tests/World/Map/OfferZonesGameFixture.h"
@@ -103,10 +101,6 @@ TEST_F(SpawnCircleGameTest, AnOfferNobodyTakesIsReplacedWhenItsCountdownRunsOut)
 
 TEST_F(SpawnCircleGameTest, AfterTheNewCelestialPopupTheOfferIsCelestial) {
   MOX_RandomBrainrotZone* circle = Circle(0);
-  // A new player's first day of the calendar is on screen: closed, so the announcement shows at once.
-  MOX_DailyRwPopup* calendar = MOX_CanvasManager::Instance()->dailyRwPopup;
-  if (calendar && calendar->IsInQueue()) calendar->ClosePopup();
-  RunFor(0.6);
   MOX_MapController* map = MOX_MapController::Ins;
   map->SetUseNewCelestialBrainrot();
   map->UpdateCelestialBrainrotGiftInMap();
