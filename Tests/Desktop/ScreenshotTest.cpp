@@ -355,11 +355,16 @@ TEST_F(Screenshot, AFailedRewardInAWindowShowsItsNoticeOverTheWindow) {
   config["break_time_seconds"] = "15";
   const fs::path answer = dir_ / "config.json";
   std::ofstream(answer) << config.dump();
-  const fs::path script = dir_ / "double.txt";
-  std::ofstream(script) << "at 5 wait_until popups.onScreen == \"BreakTimePopup\" timeout 60\n"
-                           "at 5 press BreakTimeClaimX2Btn\n";
+  // Both runs first close the day's calendar that greets a new player.
+  const std::string closeCalendar =
+      "at 5 wait_until popups.onScreen == \"DailyRwPopup\" timeout 10\nat 5 press DailyRwPopupCloseBtn\n"
+      "at 5 wait_until popups.queue# == 0 timeout 3\n";
+  const fs::path calendar = dir_ / "calendar.txt", script = dir_ / "double.txt";
+  std::ofstream(calendar) << closeCalendar;
+  std::ofstream(script) << closeCalendar << "at 5 wait_until popups.onScreen == \"BreakTimePopup\" timeout 60\n"
+                                            "at 5 press BreakTimeClaimX2Btn\n";
   const std::string common = "--ads scripted-fail --remote-config " + DesktopRun::Quote("file://" + answer.string());
-  const auto plain = Shoot(22, "window", common);
+  const auto plain = Shoot(22, "window", common + " --script " + DesktopRun::Quote(calendar.string()));
   const auto shot = Shoot(22, "window-notice", common + " --script " + DesktopRun::Quote(script.string()));
   ASSERT_TRUE(plain && shot);
   const Box box = ToBox(*layout.rewardFailed, *shot);
