@@ -35,6 +35,7 @@
 #include "SupportChange/MOX_SavePref.h"
 #include "UI/Item/MOX_ItemInventory.h"
 #include "UI/MOX_CanvasManager.h"
+#include "UI/Popup/MOX_OfflineRWPopup.h"
 #include "UI/MOX_InventoryItemController.h"
 #include "UI/Item/MOX_GearContentItem.h"
 #include "UI/Popup/MOX_GearShopController.h"
@@ -486,7 +487,7 @@ void Autoplayer::Tick() {
   // A window on screen: the shop it went for is used; any other (an offer) is read a moment, then closed.
   if (MOX_CanvasManager* hud = MOX_CanvasManager::Instance()) {
     MOX_IPopup* shown = hud->ShownPopup();
-    if (shown && shown != hud->revivePopup && shown->closeButton) {
+    if (shown && shown != hud->revivePopup && (shown->closeButton || shown == hud->offlineRWPopup)) {
       if (!popupSeen_) {
         popupSeen_ = true;
         popupCloseAt_ = now + 1.0;
@@ -494,7 +495,9 @@ void Autoplayer::Tick() {
         fingers_.LiftAll();
         walker_.Stop();
       }
-      if (PressOnlineClaim(fingers_, shown, now, popupPressAt_) || HandleShop(shown)) return;
+      if (PressOnlineClaim(fingers_, shown, now, popupPressAt_) || PressOfflineClaim(fingers_, shown, now, popupPressAt_) ||
+          HandleShop(shown))
+        return;
       if (now >= popupCloseAt_ && !fingers_.Tapping())
         if (auto* rt = shown->closeButton->gameObject()->GetComponent<Engine::UI::RectTransform>()) {
           fingers_.Tap(Engine::UI::Canvas::ScreenRectOf(rt).center());

@@ -127,6 +127,19 @@ TEST_F(OfflineDailyRun, TwoHoursAwayPayTheBaseShareOnceAndAMinuteLaterNothing) {
   EXPECT_NE(third.errors.find("the clock was set back; no offline reward"), std::string::npos) << third.errors;
 }
 
+// The autoplayer on a data folder with time away: the offline window has no close button, so it
+// claims it (and then plays on) instead of standing behind its cover for the rest of the run.
+TEST_F(OfflineDailyRun, TheAutoplayerClaimsTheOfflineWindowAndPlaysOn) {
+  const GameRun first = EarnForAMinute("data");
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  const int64_t quit = first.dump["rewards"]["offline"]["lastQuit"].get<int64_t>();
+  const GameRun second = Start("data", "second", Iso(quit + 7200), "", "--ads none --autoplay --seconds 60");
+  ASSERT_EQ(second.exitCode, 0) << second.errors;
+  EXPECT_GT(second.dump["rewards"]["offline"]["amount"].get<int64_t>(), 0);
+  EXPECT_EQ(second.dump["rewards"]["offline"]["claimed"], "plain") << second.dump["rewards"].dump();
+  EXPECT_TRUE(second.dump["popups"]["onScreen"].is_null()) << second.dump["popups"].dump();
+}
+
 TEST_F(OfflineDailyRun, TheDoubledClaimPaysTwiceForAVideoAndNothingWhenTheVideoFails) {
   const GameRun first = EarnForAMinute("base");
   ASSERT_EQ(first.exitCode, 0) << first.errors;
