@@ -447,6 +447,25 @@ bool Autoplayer::WalkToward(const glm::vec3& to, float within) {
   return false;
 }
 
+void Autoplayer::OpenFromHud(Engine::GameObject* button, double& restUntil, bool restWhenNoWindow, double now) {
+  const Engine::UI::Button* open = button ? button->GetComponent<Engine::UI::Button>() : nullptr;
+  if (step_ == 0) {
+    fingers_.Lift();
+    if (!fingers_.Tapping() && Press(fingers_, open)) {
+      step_ = 1;
+      stepSince_ = now;
+    } else if (now - goalSince_ > 2.0) {
+      restUntil = now + 120.0;
+      SetGoal(Goal::Idle, dest_);
+    }
+    return;
+  }
+  if (now - stepSince_ > 4.0) {  // no window came up, or it has gone again
+    if (restWhenNoWindow) restUntil = now + 120.0;
+    SetGoal(Goal::Idle, dest_);
+  }
+}
+
 void Autoplayer::SetGoal(Goal g, const glm::vec3& dest) {
   goal_ = g;
   dest_ = dest;
@@ -1044,48 +1063,14 @@ void Autoplayer::Act() {
       SetGoal(Goal::Idle, dest_);
       return;
     }
-    case Goal::Rebirth: {
+    case Goal::Rebirth:
       // The HUD's rebirth button opens the window, which is then handled before Act runs.
-      MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
-      const Engine::UI::Button* open = hud && hud->rebirthBtn ? hud->rebirthBtn->GetComponent<Engine::UI::Button>() : nullptr;
-      if (step_ == 0) {
-        fingers_.Lift();
-        if (!fingers_.Tapping() && Press(fingers_, open)) {
-          step_ = 1;
-          stepSince_ = now;
-        } else if (now - goalSince_ > 2.0) {
-          rebirthRestUntil_ = now + 120.0;
-          SetGoal(Goal::Idle, dest_);
-        }
-        return;
-      }
-      if (now - stepSince_ > 4.0) {  // no window came up, or it has gone again
-        SetGoal(Goal::Idle, dest_);
-      }
+      if (MOX_CanvasManager* hud = MOX_CanvasManager::Instance()) OpenFromHud(hud->rebirthBtn, rebirthRestUntil_, false, now);
       return;
-    }
-    case Goal::Speed: {
+    case Goal::Speed:
       // The HUD's speed button opens the speed window, which is then handled before Act runs.
-      MOX_CanvasManager* hud = MOX_CanvasManager::Instance();
-      const Engine::UI::Button* open =
-          hud && hud->upgradeSpeedBtn ? hud->upgradeSpeedBtn->GetComponent<Engine::UI::Button>() : nullptr;
-      if (step_ == 0) {
-        fingers_.Lift();
-        if (!fingers_.Tapping() && Press(fingers_, open)) {
-          step_ = 1;
-          stepSince_ = now;
-        } else if (now - goalSince_ > 2.0) {
-          speedRestUntil_ = now + 120.0;
-          SetGoal(Goal::Idle, dest_);
-        }
-        return;
-      }
-      if (now - stepSince_ > 4.0) {  // no window came up
-        speedRestUntil_ = now + 120.0;
-        SetGoal(Goal::Idle, dest_);
-      }
+      if (MOX_CanvasManager* hud = MOX_CanvasManager::Instance()) OpenFromHud(hud->upgradeSpeedBtn, speedRestUntil_, true, now);
       return;
-    }
     case Goal::Sell:
     case Goal::Shop:
       // The window opens after the zone's ring; its window is then handled before Act runs.

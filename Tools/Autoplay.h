@@ -96,6 +96,10 @@ class Autoplayer {
   void Decide();
   void Act();
   void SetGoal(Goal g, const glm::vec3& dest);
+  /// Presses a HUD button that opens a window (the window itself is handled before Act runs):
+  /// gives up after 2 s without a press, resting the goal until `restUntil`, and ends 4 s after
+  /// the press (resting too when `restWhenNoWindow`).
+  void OpenFromHud(Engine::GameObject* button, double& restUntil, bool restWhenNoWindow, double now);
   /// The brainrot worth stealing from where the player stands: one of `wanted` (ids) first, else
   /// the best yield above `beat`; room -1 when none is safe. `levelsWished` (when given): the
   /// fewest speed levels that would make one more of them safe (0: none would).
