@@ -388,11 +388,13 @@ TEST_F(ZoneProtocolTest, TeleportCompletesTheTeleportStepsOnlyWhileTheyShow) {
     step->gameObject()->SetActive(i == 5);
     tut->listTuts.push_back(step);
   }
-  tut->tutPas = 4;
   auto* player = Player();
   auto* tele = Zone<MOX_TeleportZone>("Tele", {0.f, 1.f, 0.f});
   tele->posTeleTo = Engine::GameObject::Create("Target")->transform();
   Frames(1);
+  // Steps 0 to 4 passed, as a game that got this far has stored it.
+  MOX_SavePref::SetTutorialPass(4);
+  tut->tutPas = 4;
   MoveTo(player, {0.f, 0.f, 0.f});
   EXPECT_EQ(tut->tutPas, 5) << "step 5 was showing, step 3 was not";
   EXPECT_EQ(MOX_SavePref::GetTutorialPass(), 5);
