@@ -477,6 +477,7 @@ void Autoplayer::SetGoal(Goal g, const glm::vec3& dest) {
 
 void Autoplayer::Tick() {
   fingers_.Tick();
+  if (tutorial_.Tick(fingers_)) return;  // a new player's tutorial comes first
   MOX_PlayerProcessing* player = Player();
   const MOX_MapController* map = MOX_MapController::Ins;
   if (!player || !map || !map->basePlayer || !Engine::NavMesh::HasMesh()) return;

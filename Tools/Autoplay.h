@@ -37,6 +37,8 @@
 // It never walks into a room whose boss is chasing or awake, and waits outside instead. Caught, it
 // answers the revive offer with its no-thanks button. Any other window is read a moment and closed.
 //
+// A new player plays the tutorial first, as it shows (Tools::TutorialFollower), then the loop above.
+//
 // Every choice follows from the game's state, so one seed gives one game.
 #include <cstdint>
 #include <cstddef>
@@ -47,6 +49,7 @@
 
 #include <glm/glm.hpp>
 
+#include "AutoplayTutorial.h"
 #include "Fingers.h"
 
 namespace Engine {
@@ -76,6 +79,8 @@ class Autoplayer {
   const Counts& counts() const { return counts_; }
   /// One line summing up the run.
   std::string Summary() const;
+  /// The tutorial as it was played first.
+  const TutorialFollower& tutorial() const { return tutorial_; }
 
  private:
   struct MOX_BrainrotTarget {
@@ -122,6 +127,7 @@ class Autoplayer {
 
   std::map<std::string, std::optional<glm::vec3>> zonePoints_;
   Fingers fingers_;
+  TutorialFollower tutorial_;
   Walker walker_;
   Goal goal_ = Goal::Idle;
   Counts counts_;

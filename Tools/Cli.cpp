@@ -171,6 +171,15 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
       o.script = v;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+      // An optional mode follows; the next option starts with a dash.
+      if (i + 1 < args.size() && args[i + 1].rfind('-', 0) != 0) {
+        if (args[i + 1] != "tutorial") {
+          error = fmt::format("--autoplay: '{}' is not a mode (tutorial; none: the whole game)", Shown(args[i + 1]));
+          return false;
+        }
+        o.autoplayTutorial = true;
+        ++i;
+      }
     } else if (a == "--screenshot") {
       if (!name(v, "file")) return false;
       o.screenshot = v;
@@ -259,8 +268,12 @@ std::string Usage() {
                          a run without --seconds lasts until 1 s after the last step;
                          a failed expectation ends the run with exit code 1
   --autoplay             the game plays itself like a sensible new player, through the same
-                         inputs (steal, bring home, place, upgrade, collect, avoid bosses,
-                         sell, buy speed and gear, open heads, rebirth, watch offers' videos)
+                         inputs (a new player's tutorial first, then steal, bring home, place,
+                         upgrade, collect, avoid bosses, sell, buy speed and gear, open heads,
+                         rebirth, watch offers' videos)
+  --autoplay tutorial    a newcomer who does only what the tutorial shows: walks where its
+                         arrow points, presses the lit control, taps the sign it points at;
+                         idles once the tutorial is complete
   --screenshot FILE      run --seconds of game (default 10) on simulated time (1/60 s per
                          frame, replayable like --headless) in a window with the renderer,
                          drawing only the last few frames, write the last frame as a PNG and

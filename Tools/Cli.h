@@ -23,6 +23,7 @@ struct Options {
   std::string dumpState;          // file to write the state dump to at exit
   std::string script;             // scripted steps to run against the game (see Tools/Script.h)
   bool autoplay = false;          // the autoplayer drives the inputs (see Tools/Autoplay.h)
+  bool autoplayTutorial = false;  // --autoplay tutorial: only what the tutorial shows (Tools/AutoplayTutorial.h)
   std::string screenshot;         // PNG of the last frame, written after --seconds of simulated time
   int windowWidth = 1280;         // window size in pixels (--window WxH)
   int windowHeight = 720;

@@ -63,13 +63,21 @@ glm::vec2 FreePointIn(const Engine::UI::ScreenRect& r) {
 }  // namespace
 
 void Fingers::Steer(const glm::vec2& dir) {
+  if (!stickDown_ && glm::length(dir) > 1e-4f) {
+    SteerFrom(FreePointIn(AreaRect(true)), dir);
+    return;
+  }
+  SteerFrom(stickOrigin_, dir);
+}
+
+void Fingers::SteerFrom(const glm::vec2& origin, const glm::vec2& dir) {
   const float len = glm::length(dir);
   if (!(len > 1e-4f)) {
     Lift();
     return;
   }
   if (!stickDown_) {
-    stickOrigin_ = FreePointIn(AreaRect(true));
+    stickOrigin_ = origin;
     // Each new thumb on the stick is a new finger, as on a phone; ids 11, 21, 31, ... in turn.
     stickId_ = stickId_ >= kStickFinger + 90 ? kStickFinger : stickId_ + 10;
     In::Control::Down(stickId_, stickOrigin_);
@@ -85,15 +93,17 @@ void Fingers::Lift() {
   stickDown_ = false;
 }
 
-void Fingers::DragCamera(const glm::vec2& pixels, int frames) {
+void Fingers::DragCamera(const glm::vec2& pixels, int frames) { DragCameraFrom(FreePointIn(AreaRect(false)), pixels, frames); }
+
+void Fingers::DragCameraFrom(const glm::vec2& origin, const glm::vec2& pixels, int frames) {
   if (dragDown_) In::Control::Up(dragId_);
   turning_ = false;
   frames = frames < 1 ? 1 : frames;
-  dragAt_ = FreePointIn(AreaRect(false));
+  dragAt_ = origin;
   dragStep_ = pixels / static_cast<float>(frames);
   dragFramesLeft_ = frames;
   NextDragId();
-    In::Control::Down(dragId_, dragAt_);
+  In::Control::Down(dragId_, dragAt_);
   dragDown_ = true;
   dragFresh_ = true;  // a frame sees it down before it moves
 }

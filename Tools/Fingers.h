@@ -32,12 +32,17 @@ class Fingers {
   /// Points the joystick: dir is (right, up) in stick space; its length does not matter beyond
   /// the dead zone (zero lifts the finger). Puts the finger down first when it is up.
   void Steer(const glm::vec2& dir);
+  /// Steer, with the finger put down at `origin` (screen pixels) when it is up: a place the game
+  /// points at, such as a lit control, rather than a free point of the joystick half.
+  void SteerFrom(const glm::vec2& origin, const glm::vec2& dir);
   /// Raises the stick finger (the joystick publishes zero).
   void Lift();
   bool StickDown() const { return stickDown_; }
 
   /// Drags the camera by `pixels` (screen pixels, x right, y up) over `frames` frames (at least 1).
   void DragCamera(const glm::vec2& pixels, int frames);
+  /// DragCamera with the finger put down at `origin` (screen pixels).
+  void DragCameraFrom(const glm::vec2& origin, const glm::vec2& pixels, int frames);
   bool Dragging() const { return dragFramesLeft_ > 0 || dragDown_; }
   /// The finger id the drag uses now (each new drag takes a new one).
   int32_t dragFinger() const { return dragId_; }

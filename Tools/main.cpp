@@ -18,6 +18,7 @@
 #include "Engine/Storage/PrefStore.h"
 #include "Scenes/GameBoot.h"
 #include "Autoplay.h"
+#include "AutoplayTutorial.h"
 #include "EconomyLog.h"
 #include "EconomyReport.h"
 #include "Script.h"
@@ -144,8 +145,12 @@ int main(int argc, char** argv) {
 
   double scriptDoneAt = -1;
   Tools::Autoplayer autoplayer;
+  Tools::TutorialAutoplayer tutorialPlayer;
   auto tools = [&] {
-    if (o.autoplay) autoplayer.Tick();
+    if (o.autoplayTutorial)
+      tutorialPlayer.Tick();
+    else if (o.autoplay)
+      autoplayer.Tick();
     economyLog.Tick();
     if (o.script.empty()) return;
     script.Tick();
@@ -169,7 +174,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "headroom: %s\n", script.failure().c_str());
     code = 1;
   }
-  if (o.autoplay) Engine::Log::Info(autoplayer.Summary());
+  if (o.autoplayTutorial) {
+    Engine::Log::Info(tutorialPlayer.Summary());
+  } else if (o.autoplay) {
+    if (autoplayer.tutorial().Met()) Engine::Log::Info(autoplayer.tutorial().Summary());
+    Engine::Log::Info(autoplayer.Summary());
+  }
   if (std::string why; !economyLog.Good(why)) {
     std::fprintf(stderr, "headroom: %s\n", why.c_str());
     code = 1;

@@ -79,8 +79,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--clock", "2026\x1b[2J"}, "2026\\x1b[2J"},
                       BadCase{{"--remote-config", "ftp://a\nb"}, "ftp://a\\nb"},
                       BadCase{{"--window", "1\n2"}, "'1\\n2'"},
-                      BadCase{{"--headless", "--gles"}, "--gles"}),
+                      BadCase{{"--headless", "--gles"}, "--gles"},
+                      // The autoplayer's mode: tutorial, or none.
+                      BadCase{{"--autoplay", "tutorials"}, "'tutorials' is not a mode"},
+                      BadCase{{"--autoplay", "tutorial", "--script", "s.txt"}, "both want the controls"}),
     [](const auto& info) { return TestSupport::ArgsName(info.param.args); });
+
+TEST(CliTest, AutoplayTakesTheTutorialModeOrNone) {
+  // The options after the mode (or after a bare --autoplay) are read as options.
+  const struct {
+    std::vector<std::string> args;
+    bool tutorial, headless;
+    std::optional<uint64_t> seed;
+  } cases[] = {
+      {{"--autoplay"}, false, false, std::nullopt},
+      {{"--autoplay", "--headless"}, false, true, std::nullopt},
+      {{"--autoplay", "tutorial"}, true, false, std::nullopt},
+      {{"--headless", "--autoplay", "tutorial", "--seed", "3"}, true, true, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TestSupport::ArgsName(c.args));
+    Cli::Options o;
+    std::string error;
+    ASSERT_TRUE(Cli::Parse(c.args, o, error)) << error;
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.autoplayTutorial, c.tutorial);
+    EXPECT_EQ(o.headless, c.headless);
+    EXPECT_EQ(o.seed, c.seed);
+  }
+}
 
 TEST(CliTest, WindowSizeAndClockAtTheirLimits) {
   Cli::Options o;
