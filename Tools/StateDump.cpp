@@ -6,6 +6,7 @@
 #include "BookAndSellDump.h"
 
 #include "GearDump.h"
+#include "LooksDump.h"
 #include "NotificationsDump.h"
 #include "RewardsDump_Online.h"
 #include "RewardsDump_Offline.h"
@@ -220,6 +221,7 @@ Value Player() {
   }
   d["inSafeZone"] = p->isInSaveZone;
   d["alive"] = p->IsAlive();
+  d["skin"] = PlayerSkin(p);
   return d;
 }
 

@@ -15,6 +15,7 @@
 #include "Scenes/HudBuilder.h"
 #include "Scenes/Looks/FigureLook.h"
 #include "Scenes/Looks/Parts.h"
+#include "Scenes/PlayerSkinsBuilder.h"
 #include "Scenes/PopupBuilder.h"
 #include "Scenes/SceneParts.h"
 #include "UI/MOX_CanvasManager.h"
@@ -31,21 +32,23 @@ using Looks::Rgb;
 struct SkinLook {
   const char* name;
   glm::vec4 shirt, trousers, accent;
+  float scale;
 };
 Looks::FigureStyle StyleOf(const SkinLook& s) {
   Looks::FigureStyle f = Looks::PlayerStyle();
   f.shirt = s.shirt;
   f.trousers = s.trousers;
   f.accent = s.accent;
+  f.scale = s.scale;
   f.layer = EnemyBuilder::kPlayerLayer;
   return f;
 }
 const SkinLook kSkins[] = {
-    {"经典", Looks::PlayerStyle().shirt, Looks::PlayerStyle().trousers, Looks::PlayerStyle().accent},
-    {"火焰", Rgb(240, 80, 40), Rgb(90, 30, 20), Rgb(255, 200, 40)},
-    {"森林", Rgb(60, 170, 80), Rgb(80, 60, 40), Rgb(230, 230, 90)},
-    {"夜空", Rgb(50, 40, 110), Rgb(25, 25, 50), Rgb(250, 250, 255)},
-    {"糖果", Rgb(255, 130, 200), Rgb(120, 200, 255), Rgb(255, 255, 255)},
+    {"经典", Looks::PlayerStyle().shirt, Looks::PlayerStyle().trousers, Looks::PlayerStyle().accent, Looks::PlayerStyle().scale},
+    {"火焰", Rgb(240, 80, 40), Rgb(90, 30, 20), Rgb(255, 200, 40), 1.f},
+    {"森林", Rgb(60, 170, 80), Rgb(80, 60, 40), Rgb(230, 230, 90), 0.85f},
+    {"夜空", Rgb(50, 40, 110), Rgb(25, 25, 50), Rgb(250, 250, 255), 1.08f},
+    {"糖果", Rgb(255, 130, 200), Rgb(120, 200, 255), Rgb(255, 255, 255), 0.8f},
 };
 
 // The map themes: name, sky and ground of the card's picture.
@@ -133,20 +136,10 @@ GameObject* BuildSkinShop(Transform* hudRoot, MOX_PlayerProcessing* player) {
     b->button = rt->gameObject()->AddComponent<Engine::UI::Button>();
     return b;
   };
-  // The player's looks: the figure the player was built with is skin 0; the others are made here.
-  if (player && player->playerRotation) {
-    auto* looks = player->gameObject()->AddComponent<MOX_ChangeSkinPlayer>();
-    looks->listBase.push_back(player->playerRotation->Find("Figure") ? player->playerRotation->Find("Figure")->gameObject()
-                                                                     : nullptr);
-    auto* animator = player->gameObject()->GetComponent<Engine::Animator>();
-    for (int i = 1; i < kCount; ++i) {
-      Looks::FigurePose* figure = Looks::BuildFigure(player->playerRotation, StyleOf(kSkins[i]), animator);
-      figure->gameObject()->SetName(fmt::format("FigureSkin{}", i));
-      figure->gameObject()->SetActive(false);
-      looks->listBase.push_back(figure->gameObject());
-    }
-    shop->skinPlayer = looks;
-  }
+  // The player's looks: the figure the player was built with is skin 0; the others are made there.
+  std::vector<Looks::FigureStyle> styles;
+  for (const SkinLook& skin : kSkins) styles.push_back(StyleOf(skin));
+  shop->skinPlayer = BuildPlayerSkins(player, styles);
   GameObject* button = HudButton("SkinBtn", hudRoot, {0.f, 1.f}, {270.f, -120.f}, nullptr, [w = Engine::Weak<MOX_IPopup>(popup)] {
     if (MOX_IPopup* p = w.Get()) p->OpenPopup(true, true);
   });

@@ -3,11 +3,14 @@
 // A filled image shows `fillAmount` (0..1) of the sprite, growing from `fillOrigin` by
 // `fillMethod`. Writing a fill outside [0, 1] clamps it; a NaN fill is refused (error line, 0).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Engine/UI/Graphic.h"
 
 namespace Engine::UI {
+
+class Material;
 
 class Image : public Graphic {
  public:
@@ -39,7 +42,12 @@ class Image : public Graphic {
   bool preserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool p) { preserveAspect_ = p; }
 
+  /// The image's material (nullptr: the canvas default). Shared with whoever set it.
+  const std::shared_ptr<Material>& material() const { return material_; }
+  void SetMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }
+
  private:
+  std::shared_ptr<Material> material_;
   std::string sprite_;
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Radial360;

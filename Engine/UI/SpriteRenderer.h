@@ -45,11 +45,16 @@ class Material {
 
   const std::map<std::string, float>& floats() const { return floats_; }
 
+  /// Where the main texture starts, in texture widths (0, 0: unshifted).
+  glm::vec2 mainTextureOffset() const { return mainTextureOffset_; }
+  void SetMainTextureOffset(const glm::vec2& o) { mainTextureOffset_ = o; }
+
  private:
   std::string shader_ = "Sprites/Default";
   std::map<std::string, float> floats_;
   std::map<std::string, glm::vec4> colors_;
   std::map<std::string, std::string> textures_;
+  glm::vec2 mainTextureOffset_{0.f};
 };
 
 class SpriteRenderer : public Component {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Core/Log.h"
+#include "Player/MOX_ChangeSkinPlayer.h"
 #include "Tests/World/Units/UnitsFixture.h"
 
 class PlayerCarryTest : public UnitsFixture {
@@ -60,6 +61,17 @@ TEST_F(PlayerCarryTest, HeldItemShowsAHalfScaleModelAndGivesItBackAtFullScale) {
   EXPECT_EQ(player->dataBrainrotInHand, nullptr);
   EXPECT_FALSE(second->activeSelf());
   EXPECT_EQ(second->transform()->localScale(), glm::vec3(1.f));
+}
+
+TEST_F(PlayerCarryTest, WithSkinsTheBrainrotHangsAtTheWornSkinsCarryPoint) {
+  auto* looks = player->gameObject()->AddComponent<MOX_ChangeSkinPlayer>();
+  looks->postThief = Child("CarryPoint", player->transform())->transform();
+  looks->postThief->SetLocalPosition({0.f, 1.3f, 0.6f});
+  player->skinPlayer = looks;
+  player->SetUseBrainrot(true, Record(3, 10));
+  ASSERT_NE(player->brainrotInHandCur, nullptr);
+  EXPECT_EQ(player->brainrotInHandCur->transform()->parent(), looks->PosThief());
+  EXPECT_EQ(player->brainrotInHandCur->transform()->position(), looks->PosThief()->position());
 }
 
 TEST_F(PlayerCarryTest, InventorySelectionIsIgnoredDuringTheCarry) {

@@ -16,6 +16,7 @@
 #include "GamePlay/MOX_PoolManager.h"
 #include "LogEvent/Scripts/LogEventManager.h"
 #include "Player/MOX_Attack.h"
+#include "Player/MOX_ChangeSkinPlayer.h"
 #include "Player/MOX_PlayerAnimationHandle.h"
 #include "Player/MOX_PlayerMoveController.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
@@ -271,7 +272,7 @@ void MOX_PlayerProcessing::AttachModelInHand(int32_t idBrainrot) {
   if (!MOX_PoolManager::Ins) return;
   Engine::GameObject* model = MOX_PoolManager::Ins->GetModelBrainrot(idBrainrot);
   if (!model) return;
-  Engine::Transform* hand = posHand ? posHand : transform();
+  Engine::Transform* hand = skinPlayer && skinPlayer->PosThief() ? skinPlayer->PosThief() : posHand ? posHand : transform();
   model->transform()->SetParent(hand, true);
   model->transform()->SetLocalPosition({0.f, 0.f, 0.f});
   model->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
@@ -318,7 +319,7 @@ void MOX_PlayerProcessing::SetChangeSpringSpeed(bool isUseSpringSpeed, int32_t i
 
 Engine::Routine MOX_PlayerProcessing::IeSpringSpeed(bool isUseSpringSpeed, int32_t id) {
   co_await Engine::WaitUntil{[this] { return isGetDataListUpSpeedValue; }};
-  // The spring's model and its layer 6 belong to the character's looks.
+  if (skinPlayer) skinPlayer->SetUseSpringSpeed(isUseSpringSpeed, id);
   if (!playerMove) co_return;
   if (!isUseSpringSpeed) {
     playerMove->upSpeed = 1.f;
@@ -359,6 +360,7 @@ void MOX_PlayerProcessing::SetCarpet(bool isUse) {
     Show(hud->jumpBtn, !isUse);
     Show(hud->moveCarpetGroup, isUse);
   }
+  if (skinPlayer) skinPlayer->SetUseCarpet(isUse);
   if (playerMove) playerMove->RunBooster(isUse);
 }
 
@@ -413,6 +415,7 @@ void MOX_PlayerProcessing::Revive() {
   SetBodyAlive(true);
   SetPlayerAbleToMove(true);
   if (Engine::CharacterController* cc = PlayerCapsule()) cc->SetEnabled(true);
+  if (skinPlayer) skinPlayer->CheckUseItem();
   if (isGet) SetCarryLayer(true);
 }
 
@@ -432,4 +435,5 @@ Engine::Routine MOX_PlayerProcessing::IeDeath() {
   SetBodyAlive(true);
   Show(effectDeath, false);
   isDelayDead = false;
+  if (skinPlayer) skinPlayer->CheckUseItem();
 }

@@ -30,6 +30,7 @@ class MOX_PlayerMoveController;
 class MOX_CameraPlayerController;
 class MOX_PlayerAnimationHandle;
 class MOX_Attack;
+class MOX_ChangeSkinPlayer;
 
 enum class MOX_TeleportType : int32_t { Base = 0, Shop = 1 };
 
@@ -51,7 +52,9 @@ class MOX_PlayerProcessing : public Engine::Component {
   MOX_Attack* playerAttack = nullptr;
   /// Scene: movement (speed factors written by the carry).
   MOX_PlayerMoveController* playerMove = nullptr;
-  /// Scene: where a brainrot in hand hangs (the skin's thief point); the body itself when unset.
+  /// Scene: the skins and worn items; a brainrot in hand hangs at its PosThief.
+  MOX_ChangeSkinPlayer* skinPlayer = nullptr;
+  /// Scene: where a brainrot in hand hangs without skins; the body itself when unset too.
   Engine::Transform* posHand = nullptr;
   /// Record of the brainrot in hand (carried or held); none when the hand is empty.
   std::shared_ptr<MOX_BrainrotData> dataBrainrotInHand;
