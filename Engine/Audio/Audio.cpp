@@ -15,6 +15,8 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Platform/Desktop.h"
 
+#include <utility>
+
 namespace Engine::Audio {
 
 namespace {
@@ -45,6 +47,7 @@ struct State {
   std::map<const AudioClip*, Chunk> chunks;
   std::vector<VoiceId> channelOwner;  // which voice each device channel plays
   std::shared_ptr<AudioMixer> mixer;
+  std::vector<VoiceId> pausedByAll;   // what PauseAll paused, for ResumeAll
 };
 
 State& S() {
@@ -188,6 +191,7 @@ bool ResetAudio(const Configuration& config) {
   const bool hadDevice = s.backend == Backend::Device;
   CloseDevice();
   s.voices.clear();
+  s.pausedByAll.clear();
   s.config = config;
   ++s.resets;
   if (hadDevice) OpenDeviceWith(config);
@@ -199,6 +203,7 @@ uint64_t ResetCount() { return S().resets; }
 void Shutdown() {
   CloseDevice();
   S().voices.clear();
+  S().pausedByAll.clear();
   S().deviceTried = false;
 }
 
@@ -265,6 +270,29 @@ void Resume(VoiceId id) {
   v->pausedTotal += std::max(0.0, Now() - v->pausedAt);
   v->pausedAt = -1;
   if (int ch = ChannelOf(id, *v); ch >= 0) Mix_Resume(ch);
+}
+
+int PauseAll() {
+  auto& s = S();
+  int n = 0;
+  for (auto& [id, v] : s.voices) {
+    if (v.pausedAt >= 0 || Finished(v)) continue;
+    Pause(id);
+    s.pausedByAll.push_back(id);
+    ++n;
+  }
+  return n;
+}
+
+int ResumeAll() {
+  auto& s = S();
+  int n = 0;
+  for (VoiceId id : std::exchange(s.pausedByAll, {}))
+    if (IsPaused(id)) {
+      Resume(id);
+      ++n;
+    }
+  return n;
 }
 
 void Stop(VoiceId id) {

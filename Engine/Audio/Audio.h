@@ -55,6 +55,12 @@ VoiceId Start(const AudioClipPtr& clip, bool loop, float gain);
 void SetGain(VoiceId v, float gain);
 void Pause(VoiceId v);
 void Resume(VoiceId v);
+/// Pauses every voice that plays (the application goes to the background); returns how many.
+/// Several calls add up: ResumeAll resumes all of them.
+int PauseAll();
+/// Resumes, where they stopped, the voices PauseAll paused and nothing else (a voice paused on
+/// its own before stays paused); returns how many.
+int ResumeAll();
 void Stop(VoiceId v);
 /// Started, not stopped, not paused, and (looping or) not yet at the clip's end.
 bool IsPlaying(VoiceId v);

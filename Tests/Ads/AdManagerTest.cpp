@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "AdsFixture.h"
+#include "Engine/Audio/Audio.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
 
 using Outcome = Engine::Ads::ScriptedAdNetwork::ShowOutcome;
 
@@ -166,6 +168,8 @@ TEST_F(AdManagerRewardedTest, TheCallbackTellsWhetherTheRewardWasEarned) {
     Restart();
     net->QueueShowOutcome(Format::Rewarded, c.outcome);
     AdManager* ad = MakeStarted();
+    Engine::GameObject::Create("GameAudio")->AddComponent<MOX_AudioManagerGame>();
+    const uint64_t resets = Engine::Audio::ResetCount();
     ASSERT_TRUE(ad->IsRewardVideoAvailable());
     BoolAnswer answer;
     ad->ShowRewardedVideo("Upgrade_brainrot", answer.Fn());
@@ -181,6 +185,7 @@ TEST_F(AdManagerRewardedTest, TheCallbackTellsWhetherTheRewardWasEarned) {
     EXPECT_EQ(ad->LogData.RewardClickNum, c.clicks);
     EXPECT_EQ(ad->triggerCompleteMethod, !c.answered);
     EXPECT_TRUE(ad->IsRewardVideoAvailable()) << "the next video is loaded";
+    EXPECT_EQ(Engine::Audio::ResetCount() - resets, c.earned ? 1u : 0u) << "the game's audio is brought back after a granted video";
     Frames(30);
     EXPECT_EQ(answer.calls, c.answered ? 1 : 0);
   }
@@ -309,11 +314,14 @@ TEST_F(AdManagerInterstitialTest, ClosedAndFailedInterstitialsBothAnswerTrue) {
     Restart();
     net->QueueShowOutcome(Format::Interstitial, c.outcome);
     AdManager* ad = MakeStarted();
+    Engine::GameObject::Create("GameAudio")->AddComponent<MOX_AudioManagerGame>();
+    const uint64_t resets = Engine::Audio::ResetCount();
     BoolAnswer answer;
     ad->ShowFull("Click_claim_onlineRW", answer.Fn());
     Frames(3);
     EXPECT_EQ(answer.calls, 1);
     EXPECT_TRUE(answer.last);
+    EXPECT_EQ(Engine::Audio::ResetCount() - resets, static_cast<uint64_t>(c.counted)) << "a closed interstitial brings the audio back";
     EXPECT_EQ(ad->numInterShowed, c.counted);
     EXPECT_EQ(Engine::PrefStore::Instance().GetInt("NumInterShowed", 0), c.counted);
     EXPECT_TRUE(ad->HaveShowFull()) << "the next interstitial is loaded";

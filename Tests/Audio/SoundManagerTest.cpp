@@ -186,3 +186,37 @@ TEST_F(SoundManagerTest, DelayedEffectsWaitForGameTimeAndTheButtonPlaysTheFirstC
     if (w.Get()->clip == s->sfxClips[0] && w.Get()->isPlaying() && w.Get()->spatialBlend == 0.f) clicked = true;
   EXPECT_TRUE(clicked);
 }
+
+TEST_F(SoundManagerTest, TheApplicationsPauseStillsEverySoundAndItsReturnGoesOnWhereItWas) {
+  SoundManager* s = Make({Tone("theme", 30.0)});
+  Engine::AudioSource* effect = s->PlaySFX(1, false, nullptr, true);
+  Engine::AudioSource* gameMusic = NewSource("GameMusic");  // the game's own background music
+  gameMusic->clip = Tone("BGM", 30.0);
+  gameMusic->loop = true;
+  gameMusic->Play();
+  Engine::AudioSource* held = NewSource("Held");  // paused by request before the pause
+  held->clip = Tone("held", 30.0);
+  held->Play();
+  Frames(30);
+  s->PauseAudioSource(held);
+  const double musicAt = s->musicSource->time(), gameAt = gameMusic->time();
+
+  Engine::Application::SendPause(true);
+  Engine::Application::SendPause(true);  // a second pause on top (minimised while paused)
+  for (Engine::AudioSource* src : {s->musicSource, effect, gameMusic}) EXPECT_TRUE(src->isPaused()) << src->gameObject()->name();
+  Frames(120);
+  EXPECT_NEAR(s->musicSource->time(), musicAt, 1e-6) << "nothing moves on while the application is away";
+  EXPECT_NEAR(gameMusic->time(), gameAt, 1e-6);
+
+  Engine::Application::SendPause(false);
+  for (Engine::AudioSource* src : {s->musicSource, effect, gameMusic}) EXPECT_TRUE(src->isPlaying()) << src->gameObject()->name();
+  EXPECT_NEAR(gameMusic->time(), gameAt, 1e-6) << "it goes on from where it was, not from the start";
+  EXPECT_TRUE(held->isPaused()) << "a source paused by request waits for its own resume";
+  Frames(60);
+  EXPECT_NEAR(gameMusic->time(), gameAt + 1.0, 1e-6);
+
+  // Focus alone (another window in front) leaves the sound alone.
+  Engine::Application::SendFocus(false);
+  EXPECT_TRUE(gameMusic->isPlaying());
+  Engine::Application::SendFocus(true);
+}

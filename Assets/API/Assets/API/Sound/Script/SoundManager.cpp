@@ -50,6 +50,12 @@ void SoundManager::OnDestroy() {
   if (Ins == this) Ins = nullptr;
 }
 
+void SoundManager::OnApplicationPause(bool paused) {
+  if (isDuplicate_ || Ins != this) return;
+  if (paused) Engine::Audio::PauseAll();
+  else Engine::Audio::ResumeAll();
+}
+
 Engine::AudioMixer& SoundManager::Mixer() {
   if (!mainMix) mainMix = Engine::Audio::GameMixer();
   return *mainMix;

@@ -5,6 +5,10 @@
 // "IsMusicOn" (1 = on); a switch that is off puts its mixer level at -80 dB, on puts it at
 // onSFXVol / onMusicVol.
 //
+// When the application goes to the background (a pause: minimised, the phone's home button, the
+// desktop's pause) every sound that plays is paused, the game's too, and when it comes back they go
+// on from where they were; sources paused by request stay paused.
+//
 // One per process: Awake publishes Ins and keeps the object across scene changes; a second copy
 // destroys its root object. sfxClips and musicClips are scene settings.
 #include <cstdint>
@@ -70,6 +74,7 @@ class SoundManager : public Engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   Engine::AudioMixer& Mixer();  // mainMix, the game's shared mixer when none was set
