@@ -29,6 +29,7 @@
 #include "GamePlay/MOX_TimeController.h"
 #include "Input/MOX_InteractiveController.h"
 #include "Player/MOX_PlayerProcessing.h"
+#include "Scenes/ClickFeedbackBuilder.h"
 #include "Scenes/EconomyBuilder.h"
 #include "Scenes/EnemyBuilder.h"
 #include "Scenes/GearShopBuilder.h"
@@ -141,6 +142,7 @@ void Build(const GameContent& c) {
   map->dataRatioLuckyBlockStr = c.luckyBlockText;
   map->dataNumAdLuckyBlock = {1, 1, 2, 2, 3, 4, 5};
   BuildMap(c.level, map, player, pool);
+  AddClickFeedback(hudRoot);
 }
 
 

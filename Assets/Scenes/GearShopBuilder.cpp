@@ -77,6 +77,7 @@ Engine::Prefab GearCardPrefab() {
                                                                 {0.5f, 1.f}, {0.f, -60.f}, {150.f, 100.f})->transform(),
                                       "", 28, {1.f, 0.85f, 0.5f, 1.f});
                           card->lockRebirthButton = lock->gameObject()->AddComponent<Engine::UI::Button>();
+                          lock->gameObject()->AddComponent<MOX_ButtonClickEffect>();
                           card->lockRebirthGroup = lock->gameObject();
                           lock->gameObject()->SetActive(false);
                           return go;

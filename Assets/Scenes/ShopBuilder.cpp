@@ -18,6 +18,7 @@
 #include "Scenes/PlayerSkinsBuilder.h"
 #include "Scenes/PopupBuilder.h"
 #include "Scenes/SceneParts.h"
+#include "UI/MOX_ButtonClickEffect.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_RateUs.h"
 #include "UI/Shop/MOX_ChangeSkin.h"
@@ -134,6 +135,7 @@ GameObject* BuildSkinShop(Transform* hudRoot, MOX_PlayerProcessing* player) {
     UiLabel("LockedText", lock->transform(), "点击解锁", 36, {1.f, 0.85f, 0.5f, 1.f});
     b->lockIcon = lock->gameObject();
     b->button = rt->gameObject()->AddComponent<Engine::UI::Button>();
+    rt->gameObject()->AddComponent<MOX_ButtonClickEffect>();
     return b;
   };
   // The player's looks: the figure the player was built with is skin 0; the others are made there.

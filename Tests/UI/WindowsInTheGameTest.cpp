@@ -19,6 +19,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Input/Touch.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/EventSystem.h"
@@ -27,7 +28,10 @@
 #include "Event/UI/MOX_MoneyUI.h"
 #include "Scenes/GameBoot.h"
 #include "Tests/Support/GameRun.h"
+#include "GamePlay/MOX_AudioManagerGame.h"
+#include "UI/MOX_ButtonClickEffect.h"
 #include "UI/MOX_CanvasManager.h"
+#include "UI/MOX_TriggerClickEffect.h"
 #include "UI/Popup/MOX_GearShopController.h"
 #include "UI/Popup/MOX_SellBrainrotController.h"
 #include "UI/Popup/MOX_Setting.h"
@@ -265,5 +269,43 @@ INSTANTIATE_TEST_SUITE_P(
                                         return h.gearShopPopup;
                                       }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the click of a press ---------------------------------------------------------------------
+
+class ButtonClicks : public WindowsInTheGame {};
+
+// Every button of the HUD and its windows clicks when pressed: its own press feedback, or (the two
+// sound switches) the settings' own click. A press on a window's button plays "popupscreen" once.
+TEST_F(ButtonClicks, EveryButtonOfTheHudAndItsWindowsClicks) {
+  Boot(GameBoot::AdsMode::None);
+  Engine::GameObject* canvas = Engine::GameObject::Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  int buttons = 0;
+  for (Engine::UI::Button* b : canvas->GetComponentsInChildren<Engine::UI::Button>(true)) {
+    const Engine::GameObject* go = b->gameObject();
+    ++buttons;
+    const bool own = go->name() == "MusicToggleBtn" || go->name() == "SoundToggleBtn";
+    EXPECT_EQ(go->GetComponent<MOX_ButtonClickEffect>() || go->GetComponent<MOX_TriggerClickEffect>(), !own) << go->name();
+  }
+  EXPECT_GE(buttons, 30) << "the HUD and its windows have hardly any buttons";
+
+  MOX_AudioManagerGame* audio = MOX_AudioManagerGame::Existing();
+  ASSERT_NE(audio, nullptr);
+  Hud()->settingPopup->OpenPopup();
+  RunFor(1.0);
+  ASSERT_TRUE(Hud()->settingPopup->framePopup->gameObject()->activeInHierarchy()) << "the settings are on screen";
+  auto played = [audio](const char* clip) { return audio->playedCount.count(clip) ? audio->playedCount.at(clip) : 0; };
+  const int before = played("popupscreen");
+  for (const char* name : {"MusicToggleBtn", "SettingPopupCloseBtn"}) {  // a finger on each, as a player presses
+    const glm::vec2 at = RectOf(name).center();
+    Engine::Input::Control::Down(7, at);
+    RunFor(0.05);
+    Engine::Input::Control::Up(7);
+    RunFor(0.05);
+  }
+  RunFor(1.0);
+  EXPECT_FALSE(Hud()->settingPopup->IsInQueue()) << "the close button closed the window";
+  EXPECT_EQ(played("popupscreen"), before + 2) << "one click per press, the closing one too";
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "UI/MOX_ButtonClickEffect.h"
 
+#include <utility>
+
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/Button.h"
 #include "GamePlay/MOX_AudioManagerGame.h"
@@ -27,8 +29,13 @@ void MOX_ButtonClickEffect::Start() {
   if (thisBtn) thisBtn->onClick.Add([this] { OnClick(); });
 }
 
+void MOX_ButtonClickEffect::OnPointerDown(const Engine::UI::PointerEventData&) {
+  pressedInteractable_ = thisBtn && thisBtn->IsInteractable();
+}
+
 void MOX_ButtonClickEffect::OnClick() {
-  if (!thisBtn || !thisBtn->IsInteractable()) return;
+  const bool pressed = std::exchange(pressedInteractable_, false);
+  if (!thisBtn || !(pressed || thisBtn->IsInteractable())) return;
   if (isSFX) MOX_AudioManagerGame::Play("popupscreen", 1.f);
   if (isTweening) return;
   isTweening = true;
