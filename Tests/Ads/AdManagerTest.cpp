@@ -204,6 +204,53 @@ TEST_F(AdManagerRewardedTest, NoVideoReadyAnswersFalseAtOnceAndAsksForOne) {
   EXPECT_EQ(net->ShowCount(Format::Rewarded), 0);
 }
 
+// A zone's ring or another button may ask while an advertisement is on screen: the newcomer is
+// refused at once and the request on screen keeps its answer (a video watched to the end pays).
+TEST_F(AdManagerRewardedTest, ARequestWhileAnAdIsOnScreenIsRefusedAndTheOneOnScreenKeepsItsAnswer) {
+  struct Case {
+    const char* name;
+    Format format;
+  };
+  for (const Case& c : {Case{"rewarded", Format::Rewarded}, Case{"interstitial", Format::Interstitial}}) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    AdManager* ad = MakeStarted();
+    auto show = [&](const char* where, BoolAnswer& a) {
+      if (c.format == Format::Rewarded) ad->ShowRewardedVideo(where, a.Fn());
+      else ad->ShowFull(where, a.Fn());
+    };
+    BoolAnswer first, second;
+    show("Click_claimX2_onlineRW", first);
+    EXPECT_EQ(c.format == Format::Rewarded, ad->RewardedAnswerDue());
+    show("Unlock_base_brainrot", second);
+    EXPECT_EQ(second.calls, 1) << "refused at once";
+    EXPECT_FALSE(second.last);
+    EXPECT_EQ(net->ShowCount(c.format), 1);
+    Frames(3);
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_TRUE(first.last) << "the ad on screen still answers its own caller";
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_FALSE(ad->RewardedAnswerDue());
+  }
+}
+
+TEST_F(AdManagerRewardedTest, AVideoThatFailsToDisplayLeavesNoAnswerDueAndTheNextRequestIsServed) {
+  net->QueueShowOutcome(Format::Rewarded, Outcome::DisplayFail);
+  AdManager* ad = MakeStarted();
+  BoolAnswer failed, next;
+  ad->ShowRewardedVideo("Click_claimX2_onlineRW", failed.Fn());
+  EXPECT_TRUE(ad->RewardedAnswerDue());
+  Frames(3);
+  EXPECT_EQ(failed.calls, 0);
+  EXPECT_FALSE(ad->RewardedAnswerDue()) << "nothing will answer: the caller may ask again";
+  ASSERT_TRUE(ad->IsRewardVideoAvailable());
+  ad->ShowRewardedVideo("Click_claimX2_onlineRW", next.Fn());
+  Frames(3);
+  EXPECT_EQ(next.calls, 1);
+  EXPECT_TRUE(next.last);
+  EXPECT_EQ(failed.calls, 0);
+}
+
 TEST_F(AdManagerRewardedTest, LoadFailuresRetryThreeTimesThenWait) {
   net->SetLoadOutcome(Format::Rewarded, false);
   AdManager* ad = MakeStarted();

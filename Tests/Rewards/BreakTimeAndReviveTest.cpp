@@ -116,6 +116,24 @@ TEST_F(BreakTimeGame, AClaimPressedTwiceBeforeItsInterstitialAnswersPaysOnce) {
   EXPECT_EQ(Wallet(), wallet + 2 * offer->moneyGet);
 }
 
+// No answer comes for a video that fails to display: the offer stays with its buttons pressable.
+TEST_F(BreakTimeGame, AVideoThatFailsToDisplayLeavesTheButtonsPressable) {
+  MOX_BreakTimePopup* offer = Offer();
+  ASSERT_TRUE(OfferAfter(2.f));
+  const int64_t wallet = Wallet();
+  Net()->QueueShowOutcome(Engine::Ads::Format::Rewarded, Engine::Ads::ScriptedAdNetwork::ShowOutcome::DisplayFail);
+  offer->ClickClaimX2();
+  RunFor(0.5);
+  EXPECT_EQ(Wallet(), wallet);
+  EXPECT_TRUE(offer->isShow);
+  EXPECT_FALSE(offer->Pending());
+  offer->ClickClaimX2();
+  RunFor(1.0);
+  EXPECT_EQ(Wallet(), wallet + 2 * offer->moneyGet);
+  EXPECT_FALSE(offer->isShow);
+  EXPECT_TRUE(offer->Waiting()) << "the next offer is armed";
+}
+
 TEST_F(BreakTimeGame, WithoutAdvertisementsTheOfferIsNotArmedAgain) {
   MOX_BreakTimePopup* offer = Offer();
   ASSERT_TRUE(OfferAfter(2.f));

@@ -175,6 +175,51 @@ TEST_F(OnlineRewardGame, AFailedVideoGrantsNothingAndTheGiftStaysReady) {
   EXPECT_EQ(p->Claimed(), std::vector<int32_t>{0});
 }
 
+// A video that fails to display gets no answer from the ad manager: the window stays as it was and
+// its claims take presses again (they used to wait for that answer for ever).
+TEST_F(OnlineRewardGame, AVideoThatFailsToDisplayLeavesTheClaimsPressable) {
+  MOX_OnlineRwPopup* p = Popup();
+  RunUntilReady();
+  ASSERT_TRUE(RunUntilOpen());
+  const int64_t wallet = Wallet();
+  Net()->QueueShowOutcome(Engine::Ads::Format::Rewarded, Engine::Ads::ScriptedAdNetwork::ShowOutcome::DisplayFail);
+  p->ClickClaimX2Btn();
+  EXPECT_TRUE(p->ClaimPending()) << "while the video is on its way";
+  RunFor(0.5);
+  EXPECT_EQ(Wallet(), wallet);
+  EXPECT_TRUE(p->canClaim);
+  EXPECT_TRUE(p->isShow);
+  EXPECT_FALSE(p->ClaimPending());
+  p->ClickClaimX2Btn();
+  RunFor(0.5);
+  EXPECT_EQ(Wallet(), wallet + 2 * p->quantityData[0]);
+  EXPECT_EQ(p->Claimed(), std::vector<int32_t>{0});
+}
+
+// Standing in a zone whose ring asks for a video while the doubled gift's video plays: the zone is
+// refused and the gift is paid (the zone's request used to take the gift's answer, and the window
+// waited for it for the rest of the run).
+TEST_F(OnlineRewardGame, AnotherVideoAskedForWhileTheGiftsPlaysLeavesTheGiftItsAnswer) {
+  MOX_OnlineRwPopup* p = Popup();
+  RunUntilReady();
+  ASSERT_TRUE(RunUntilOpen());
+  const int64_t wallet = Wallet();
+  p->ClickClaimX2Btn();
+  int zoneAnswers = 0;
+  bool zonePaid = true;
+  AdManager::Ins->ShowRewardedVideo("Unlock_base_brainrot", [&](bool ok) {
+    ++zoneAnswers;
+    zonePaid = ok;
+  });
+  RunFor(1.0);
+  EXPECT_EQ(zoneAnswers, 1);
+  EXPECT_FALSE(zonePaid);
+  EXPECT_EQ(Wallet(), wallet + 2 * p->quantityData[0]);
+  EXPECT_EQ(p->Claimed(), std::vector<int32_t>{0});
+  EXPECT_FALSE(p->ClaimPending());
+  EXPECT_FALSE(p->IsInQueue()) << "the window closed after the claim";
+}
+
 TEST_F(OnlineRewardGame, AClaimPressedAgainBeforeItsAdvertisementAnswersPaysOnce) {
   MOX_OnlineRwPopup* p = Popup();
   RunUntilReady();

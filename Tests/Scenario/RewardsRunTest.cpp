@@ -26,12 +26,15 @@ class RewardsRun : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
-  TestSupport::CommandResult Run(const std::string& args) const {
-    return TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " --headless --seed 1 --data-dir " +
+  TestSupport::CommandResult Run(const std::string& args, int seed = 1) const {
+    return TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " --headless --seed " + std::to_string(seed) +
+                                   " --data-dir " +
                                    (dir_ / "data").string() + " --dump-state " + (dir_ / "dump.json").string() + " " +
                                    args + " 2>&1 >/dev/null");
   }
   nlohmann::json Dump() const { return TestSupport::ReadJsonFile(dir_ / "dump.json"); }
+  /// A fresh game of `seed` autoplayed for the chain's play time claims the ten gifts in order.
+  void ClaimsTheChain(int seed, const std::string& clock) const;
   /// The analytics events named `name`, in order.
   std::vector<nlohmann::json> Events(const std::string& name) const {
     std::vector<nlohmann::json> out;
@@ -45,9 +48,20 @@ class RewardsRun : public ::testing::Test {
   fs::path dir_;
 };
 
+// Seed 3 on this clock once stood from 105 s on before a ready gift: while the doubled gift's video
+// played, the player stood in a base slot's lock, whose ring asked for a video of its own and took
+// the gift's answer, so the window waited for ever.
 TEST_F(RewardsRun, TheAutoplayerClaimsEachOfTheTenGiftsInOrder) {
+  for (const int seed : {1, 3}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    fs::remove_all(dir_ / "data");
+    ClaimsTheChain(seed, "--clock 2026-03-02T10:00:00Z");
+  }
+}
+
+void RewardsRun::ClaimsTheChain(int seed, const std::string& clock) const {
   // A first short run tells the configured play time per gift and the ten gifts.
-  auto first = Run("--seconds 20");
+  auto first = Run("--seconds 20 " + clock, seed);
   ASSERT_EQ(first.exitCode, 0) << first.output;
   const nlohmann::json d0 = Dump();
   const double perGift = std::stod(d0["remoteConfig"]["entries"][9].get<std::string>());
@@ -58,7 +72,7 @@ TEST_F(RewardsRun, TheAutoplayerClaimsEachOfTheTenGiftsInOrder) {
   // The chain's play time, each gift ready a second after its countdown's end, plus the windows'
   // animations, the advertisements and the loading screen.
   const int seconds = static_cast<int>(10 * (perGift + 1) + 10 * 20 + 20);
-  auto run = Run("--autoplay --seconds " + std::to_string(seconds));
+  auto run = Run("--autoplay --seconds " + std::to_string(seconds) + " " + clock, seed);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const nlohmann::json d = Dump();
   const auto claimed = d["rewards"]["online"]["claimed"];

@@ -85,14 +85,14 @@ Engine::Routine MOX_BreakTimePopup::Ie_DelayShowPopup() {
 }
 
 void MOX_BreakTimePopup::ClickClaim(bool isClickClaim) {
-  if (!isShow || pending_) return;
+  if (!isShow || Pending()) return;
   if (isClickClaim) MOX_UIEvent::AddMoney(moneyGet, true);
-  pending_ = true;
+  pending_ = AdManager::Awaited::interstitial;
   Engine::Weak<MOX_BreakTimePopup> self(this);
   auto done = [self](bool shown) {
     MOX_BreakTimePopup* p = self.Get();
     if (!p) return;
-    p->pending_ = false;
+    p->pending_ = AdManager::Awaited::nothing;
     if (shown) MOX_AudioManagerGame::ResetIfPresent();
     p->DelayShowPopup();
     p->ClosePopup();
@@ -102,13 +102,13 @@ void MOX_BreakTimePopup::ClickClaim(bool isClickClaim) {
 }
 
 void MOX_BreakTimePopup::ClickClaimX2() {
-  if (!isShow || pending_) return;
-  pending_ = true;
+  if (!isShow || Pending()) return;
+  pending_ = AdManager::Awaited::video;
   Engine::Weak<MOX_BreakTimePopup> self(this);
   auto done = [self](bool ok) {
     MOX_BreakTimePopup* p = self.Get();
     if (!p) return;
-    p->pending_ = false;
+    p->pending_ = AdManager::Awaited::nothing;
     if (!ok) {
       if (MOX_CanvasManager* hud = MOX_CanvasManager::Existing()) hud->ShowRwFail();
       return;
@@ -127,5 +127,5 @@ void MOX_BreakTimePopup::ClickClaimX2() {
 void MOX_BreakTimePopup::ClosePopup() {
   const bool wasShown = isShow;
   MOX_IPopup::ClosePopup();
-  if (wasShown && !pending_ && !Waiting()) DelayShowPopup();
+  if (wasShown && !Pending() && !Waiting()) DelayShowPopup();
 }

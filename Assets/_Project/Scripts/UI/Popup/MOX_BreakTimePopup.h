@@ -11,6 +11,7 @@
 // manager) the offer never comes.
 #include <cstdint>
 
+#include "Ads/Scripts/AdManager.h"
 #include "Engine/Core/Routine.h"
 #include "UI/Popup/MOX_IPopup.h"
 
@@ -49,8 +50,9 @@ class MOX_BreakTimePopup : public MOX_IPopup {
   double Countdown() const;
   /// Offers shown so far in this run.
   int32_t Shown() const { return shown_; }
-  /// A claim or close waits for its advertisement's answer.
-  bool Pending() const { return pending_; }
+  /// A claim or close waits for its advertisement's answer (not after a video that failed to
+  /// display: no answer comes, and the buttons take presses again).
+  bool Pending() const { return AdManager::StillAwaited(pending_); }
 
  protected:
   void Start() override;
@@ -63,5 +65,5 @@ class MOX_BreakTimePopup : public MOX_IPopup {
   Engine::RoutineHandle wait_{};
   double waitEnd_ = -1.0;
   int32_t shown_ = 0;
-  bool pending_ = false;
+  AdManager::Awaited pending_ = AdManager::Awaited::nothing;
 };

@@ -213,17 +213,19 @@ void MOX_OnlineRwPopup::ClickOnlineRWBtn(bool isStopTime, bool isShowInterupt) {
 
 void MOX_OnlineRwPopup::ClickCloseBtn() { ClosePopup(); }
 
+bool MOX_OnlineRwPopup::ClaimPending() const { return AdManager::StillAwaited(claimWait_); }
+
 void MOX_OnlineRwPopup::ClickClaimBtn() {
-  if (!canClaim || claimPending_) return;
+  if (!canClaim || ClaimPending()) return;
   const MOX_OnlineRWType kind = KindAt(idxItemCur);
   const int64_t quantity = QuantityAt(idxItemCur);
   if (isOffAd) return GetReward(kind, quantity);
-  claimPending_ = true;
+  claimWait_ = AdManager::Awaited::interstitial;
   Engine::Weak<MOX_OnlineRwPopup> self(this);
   auto done = [self, kind, quantity](bool shown) {
     MOX_OnlineRwPopup* p = self.Get();
     if (!p) return;
-    p->claimPending_ = false;
+    p->claimWait_ = AdManager::Awaited::nothing;
     p->GetReward(kind, quantity);
     if (!shown) return;
     MOX_AudioManagerGame::ResetIfPresent();
@@ -238,18 +240,18 @@ void MOX_OnlineRwPopup::ClickClaimBtn() {
 }
 
 void MOX_OnlineRwPopup::ClickClaimX2Btn() {
-  if (!canClaim || claimPending_) return;
+  if (!canClaim || ClaimPending()) return;
   const MOX_OnlineRWType kind = KindAt(idxItemCur);
   const int64_t quantity = QuantityAt(idxItemCur) > std::numeric_limits<int64_t>::max() / 2
                                ? std::numeric_limits<int64_t>::max()
                                : 2 * QuantityAt(idxItemCur);
   if (isOffAd) return GetReward(kind, quantity);
-  claimPending_ = true;
+  claimWait_ = AdManager::Awaited::video;
   Engine::Weak<MOX_OnlineRwPopup> self(this);
   auto done = [self, kind, quantity](bool ok) {
     MOX_OnlineRwPopup* p = self.Get();
     if (!p) return;
-    p->claimPending_ = false;
+    p->claimWait_ = AdManager::Awaited::nothing;
     if (!ok) {
       if (MOX_CanvasManager* hud = MOX_CanvasManager::Existing()) hud->ShowRwFail();
       return;

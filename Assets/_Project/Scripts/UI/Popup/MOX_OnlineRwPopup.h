@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "Ads/Scripts/AdManager.h"
 #include "Engine/Core/Routine.h"
 #include "UI/Item/MOX_OnlineRwItem.h"
 #include "UI/Popup/MOX_IPopup.h"
@@ -71,8 +72,9 @@ class MOX_OnlineRwPopup : public MOX_IPopup {
   bool Counting() const { return counting_; }
   /// Positions of the gifts claimed in this run, in order.
   const std::vector<int32_t>& Claimed() const { return claimed_; }
-  /// A claim waits for its advertisement's answer.
-  bool ClaimPending() const { return claimPending_; }
+  /// A claim waits for its advertisement's answer (not after a video that failed to display:
+  /// no answer comes, and the claims take presses again).
+  bool ClaimPending() const;
 
  protected:
   void Start() override;
@@ -88,6 +90,6 @@ class MOX_OnlineRwPopup : public MOX_IPopup {
 
   int32_t remaining_ = 0;
   bool counting_ = false;
-  bool claimPending_ = false;
+  AdManager::Awaited claimWait_ = AdManager::Awaited::nothing;
   std::vector<int32_t> claimed_;
 };

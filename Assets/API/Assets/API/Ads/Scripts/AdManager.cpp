@@ -364,6 +364,7 @@ void AdManager::BindNetworkEvents() {
   bind(rv.displayFailed, [this](std::string, AdError e, AdInfo) {
     Engine::Log::Infof("Rewarded ad failed to display with error code: {}", e.code);
     // No answer to the caller: its popup stays as it was and the player may tap again.
+    rewardedAnswerDue_ = false;
     LoadRewarded();
   });
   bind(rv.clicked, [this](std::string, AdInfo) {
@@ -376,7 +377,12 @@ void AdManager::BindNetworkEvents() {
     LoadRewarded();
     auto done = std::exchange(OnCompleteMethod, nullptr);
     // After a granted video the game's audio is brought back (the feature's success path).
-    if (done) NextFrame([done] { done(true); MOX_AudioManagerGame::ResetIfPresent(); });
+    if (done) NextFrame([this, done] {
+        rewardedAnswerDue_ = false;
+        done(true);
+        MOX_AudioManagerGame::ResetIfPresent();
+      });
+    else rewardedAnswerDue_ = false;
     ++numRewardShowed;
     Prefs().SetInt(kKeyNumRewardShowed, numRewardShowed);
     if (auto* log = LogEventManager::Ins) log->OnRewardedVideoNumReach(numRewardShowed, curRewardedLocation, PlayerLevel());
@@ -386,7 +392,11 @@ void AdManager::BindNetworkEvents() {
     if (triggerCompleteMethod) {  // closed without the reward
       triggerCompleteMethod = false;
       auto done = std::exchange(OnCompleteMethod, nullptr);
-      if (done) NextFrame([done] { done(false); });
+      if (done) NextFrame([this, done] {
+          rewardedAnswerDue_ = false;
+          done(false);
+        });
+      else rewardedAnswerDue_ = false;
     }
   });
   bind(rv.revenuePaid, [this](std::string, AdInfo info) { ReportRevenue(info); });
@@ -413,7 +423,10 @@ void AdManager::BindNetworkEvents() {
     Engine::Log::Infof("Interstitial failed to display with error code: {} {}", e.code, e.message);
     if (isAutoLoadFull) LoadFull();
     auto done = std::exchange(OnFullClosed, nullptr);
-    if (done) NextFrame([done] { done(true); });
+    NextFrame([this, done] {
+      fullAnswerDue_ = false;
+      if (done) done(true);
+    });
   });
   bind(fi.clicked, [this](std::string, AdInfo) {
     isAdsLeaveApp = true;
@@ -423,7 +436,13 @@ void AdManager::BindNetworkEvents() {
   bind(fi.hidden, [this](std::string, AdInfo) {
     if (isAutoLoadFull) LoadFull();
     auto done = std::exchange(OnFullClosed, nullptr);
-    if (done) NextFrame([done] { done(true); MOX_AudioManagerGame::ResetIfPresent(); });
+    NextFrame([this, done] {
+      fullAnswerDue_ = false;
+      if (done) {
+        done(true);
+        MOX_AudioManagerGame::ResetIfPresent();
+      }
+    });
     ++numInterShowed;
     Prefs().SetInt(kKeyNumInterShowed, numInterShowed);
     if (auto* log = LogEventManager::Ins) log->OnInterstitialNumReach(numInterShowed, curInterLocation, PlayerLevel());
@@ -630,6 +649,13 @@ void AdManager::ShowRewardedVideo(const std::string& location, std::function<voi
     if (callback) callback(true);
     return;
   }
+  if (rewardedAnswerDue_) {
+    // A zone or a button asking while another request's video plays must not take that request's
+    // answer away: the player watching would be paid nothing, and its window would wait for ever.
+    Engine::Log::Infof("AdManager: rewarded video at {} refused, one for {} is on screen", location, curRewardedLocation);
+    if (callback) callback(false);
+    return;
+  }
   OnCompleteMethod = std::move(callback);
   triggerCompleteMethod = true;
   curRewardedLocation = location;
@@ -637,6 +663,7 @@ void AdManager::ShowRewardedVideo(const std::string& location, std::function<voi
   if (IsRewardVideoAvailable()) {
     lastTimeShowReward = NowGame();
     isAdsLeaveApp = true;
+    rewardedAnswerDue_ = true;
     Net()->Show(Format::Rewarded, curIdSetting.REWARD_ID_MEDIATION, location);
     return;
   }
@@ -651,6 +678,11 @@ void AdManager::ShowFull(const std::string& location, std::function<void(bool)> 
     if (callback) callback(false);
     return;
   }
+  if (fullAnswerDue_) {
+    Engine::Log::Infof("AdManager: interstitial at {} refused, the one for {} is on screen", location, curInterLocation);
+    if (callback) callback(false);
+    return;
+  }
   OnFullClosed = std::move(callback);
   if (isAdsInited) {
     curInterLocation = location;
@@ -658,6 +690,7 @@ void AdManager::ShowFull(const std::string& location, std::function<void(bool)> 
     if (CanShowFull() && HaveShowFull()) {
       isAdsLeaveApp = true;
       lastTimeShowFull = NowGame();
+      fullAnswerDue_ = true;
       Net()->Show(Format::Interstitial, curIdSetting.FULL_ID_MEDIATION, location);
       return;
     }

@@ -101,9 +101,22 @@ class AdManager : public Engine::Component {
   // ---- called by the game ----
   /// Rewarded video; `callback(true)` when the reward was earned, false otherwise (absent is allowed).
   /// A loaded video that then fails to display answers nothing: the caller's popup stays as it was.
+  /// While the video of an earlier request is on screen (until its answer has been given), a new
+  /// request is answered false at once and the earlier one keeps its answer.
   void ShowRewardedVideo(const std::string& location, std::function<void(bool)> callback);
   /// Interstitial; `callback(false)` when nothing was shown, true after a shown one closed or failed to display.
+  /// While an earlier one is on screen, a new request is answered false at once and the earlier keeps its answer.
   void ShowFull(const std::string& location, std::function<void(bool)> callback = nullptr);
+  /// A rewarded video went to the screen and its answer has not been given yet (false again after
+  /// the answer, and after a display failure, which answers nothing).
+  bool RewardedAnswerDue() const { return rewardedAnswerDue_; }
+  /// What a window waits for after asking: nothing, an interstitial's answer (one always comes), or
+  /// a rewarded video's (none comes after a display failure, and then the window may be pressed again).
+  enum class Awaited { nothing, interstitial, video };
+  /// Whether the answer a window waits for can still come.
+  static bool StillAwaited(Awaited what) {
+    return what == Awaited::interstitial || (what == Awaited::video && Ins && Ins->RewardedAnswerDue());
+  }
   /// App-open advertisement; the callback runs after it closed, or at once when none is ready.
   void ShowAppOpen(const std::string& location, std::function<void()> callback = nullptr);
   void ShowBanner();
@@ -178,6 +191,8 @@ class AdManager : public Engine::Component {
   std::vector<std::function<void()>> unbind_;   // removes each callback bound to the network
   uint64_t fetchSubscription_ = 0;              // our callback in RemoteConfigManager::OnFetchComplete
   bool isDuplicate_ = false;                    // a second copy, destroying itself
+  bool rewardedAnswerDue_ = false;              // a shown video's caller still waits for its answer
+  bool fullAnswerDue_ = false;                  // a shown interstitial's caller still waits for its answer
   bool rewardedLoading_ = false, fullLoading_ = false, aoaLoading_ = false;  // a load is in flight
   std::string curMrecPlacement_;                // placement of the last ShowMREC (for its click report)
 };
