@@ -7,7 +7,9 @@
 
 #include "Engine/Animation/Animator.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "Player/MOX_PlayerAnimationHandle.h"
 #include "Scenes/Looks/FigureLook.h"
+#include "Scenes/PlayerBuilder.h"
 #include "Tests/Core/CoreFixture.h"
 #include "Tests/Support/Drawn.h"
 
@@ -193,6 +195,29 @@ TEST_F(FigurePoseTest, TheSlapAndCarryLayersShowOnlyWhileWeighted) {
   pose->Apply(1.f);
   EXPECT_GT(Hang(pose->armL->localRotation()).z, 0.9f);
   EXPECT_GT(Hang(pose->armR->localRotation()).z, 0.9f);
+}
+
+// On the carpet the player sits on the rug, legs out in front, while the carpet's layer is on.
+TEST_F(FigurePoseTest, ThePlayerSitsOnTheCarpetWhileItsLayerIsOn) {
+  owner = GameObject::Create("Player");
+  anim = owner->AddComponent<Engine::Animator>();
+  anim->SetController(SceneBuild::PlayerAnimation());
+  pose = Looks::BuildFigure(owner->transform(), Looks::PlayerStyle(), anim);
+  ASSERT_EQ(pose->carpetLayer, MOX_PlayerAnimationHandle::kLayerCarpet);
+  Show("Idle", 0.f);
+  const float standing = HeadTop().y;
+  anim->SetLayerWeight(pose->carpetLayer, 1.f);
+  pose->Apply(1.f);
+  for (Engine::Transform* leg : {pose->legL, pose->legR}) {
+    EXPECT_GT(Hang(leg->localRotation()).z, 0.95f) << "legs out in front";
+    EXPECT_NEAR(Foot(leg).y, 0.f, 0.15f) << "resting on the rug, at the feet's level";
+  }
+  EXPECT_LT(HeadTop().y, standing - 0.5f) << "seated, lower than standing";
+  // Lying poses keep their own shape; off the carpet the figure stands again.
+  EXPECT_EQ(Looks::ComputePose(Pose::Death, 0.f, -1.f, false, true).legL, Looks::ComputePose(Pose::Death, 0.f).legL);
+  anim->SetLayerWeight(pose->carpetLayer, 0.f);
+  pose->Apply(1.f);
+  EXPECT_NEAR(HeadTop().y, standing, 1e-4f);
 }
 
 TEST_F(FigurePoseTest, EveryFrameThePartsEaseTowardsThePoseAfterTheAnimatorsStep) {

@@ -17,6 +17,7 @@ using Engine::GameObject;
 using Engine::Transform;
 
 constexpr float kPi = 3.14159265f;
+constexpr float kCarpetSeat = -0.72f;  // the rig's drop that puts the seat (hip less a leg's thickness) on the feet's level
 
 glm::quat Euler(float x, float y, float z) { return glm::quat(glm::radians(glm::vec3(x, y, z))); }
 glm::quat RotX(float degrees) { return Euler(degrees, 0.f, 0.f); }
@@ -136,7 +137,7 @@ Pose PoseOfState(FigureKind kind, std::string_view s) {
   return Pose::Idle;
 }
 
-PoseTargets ComputePose(Pose p, float cycle, float slap, bool carrying) {
+PoseTargets ComputePose(Pose p, float cycle, float slap, bool carrying, bool onCarpet) {
   PoseTargets t;
   const float phase = cycle - std::floor(cycle);
   const float w = std::sin(phase * 2.f * kPi);
@@ -212,6 +213,13 @@ PoseTargets ComputePose(Pose p, float cycle, float slap, bool carrying) {
     case Pose::Count: break;
   }
   const bool lying = p == Pose::Sleep || p == Pose::Death;
+  if (onCarpet && !lying) {
+    // Seated on the rug: legs straight out in front, the seat on the feet's level.
+    t.legL = Euler(-90.f, 0.f, -6.f);
+    t.legR = Euler(-90.f, 0.f, 6.f);
+    t.rig = glm::quat(1.f, 0.f, 0.f, 0.f);
+    t.rigHeight = kCarpetSeat;
+  }
   if (carrying && !lying) {
     t.armL = RotX(-80.f);
     t.armR = RotX(-80.f);
@@ -241,7 +249,7 @@ Pose FigurePose::CurrentPose() const {
 void FigurePose::Apply(float blend) {
   const Engine::Animator* a = animator.Get();
   float cycle = 0.f, slap = -1.f;
-  bool carrying = false;
+  bool carrying = false, onCarpet = false;
   if (a && a->controller()) {
     cycle = a->GetCurrentAnimatorStateInfo(0).normalizedTime;
     if (slapLayer > 0 && slapLayer < a->layerCount() && a->GetLayerWeight(slapLayer) > 0.f) {
@@ -249,8 +257,9 @@ void FigurePose::Apply(float blend) {
       if (s.name == "Slap") slap = s.loop ? s.normalizedTime - std::floor(s.normalizedTime) : std::min(1.f, s.normalizedTime);
     }
     if (carryLayer > 0 && carryLayer < a->layerCount()) carrying = a->GetLayerWeight(carryLayer) > 0.f;
+    if (carpetLayer > 0 && carpetLayer < a->layerCount()) onCarpet = a->GetLayerWeight(carpetLayer) > 0.f;
   }
-  const PoseTargets t = ComputePose(CurrentPose(), cycle, slap, carrying);
+  const PoseTargets t = ComputePose(CurrentPose(), cycle, slap, carrying, onCarpet);
   blend = std::clamp(blend, 0.f, 1.f);
   auto turn = [blend](Transform* x, const glm::quat& q) {
     if (x) x->SetLocalRotation(glm::slerp(x->localRotation(), q, blend));
@@ -321,6 +330,7 @@ FigurePose* BuildFigure(Transform* parent, const FigureStyle& s, Engine::Animato
     if (s.kind == FigureKind::Player) {
       pose->slapLayer = MOX_PlayerAnimationHandle::kLayerAttack;
       pose->carryLayer = MOX_PlayerAnimationHandle::kLayerCarry;
+      pose->carpetLayer = MOX_PlayerAnimationHandle::kLayerCarpet;
     } else {
       pose->slapLayer = animator->GetLayerIndex("Slap");
       pose->carryLayer = animator->GetLayerIndex("Carry");

@@ -9,7 +9,8 @@
 // looks never set anything on it): walking swings legs and arms, running swings
 // harder, a chase leans forward and runs faster still, a jump tucks the legs, a fall spreads the
 // arms, climbing reaches up, a slap swings the right arm, carrying holds both arms forward,
-// sleeping lies the body on its back and death (or a knock-down) drops it on its face. The parts
+// sleeping lies the body on its back and death (or a knock-down) drops it on its face; on the
+// carpet it sits with its legs out in front. The parts
 // carry no colliders; the brainrot the game puts in a hand stays where the game puts it.
 #include <cstdint>
 #include <string>
@@ -58,8 +59,9 @@ struct PoseTargets {
   glm::quat legL{1.f, 0.f, 0.f, 0.f}, legR{1.f, 0.f, 0.f, 0.f};
 };
 /// The targets of pose `p` at `cycle` (the state's normalised time; its fraction is the phase);
-/// `slap` in [0, 1] is the arm swing's progress (< 0: no slap), `carrying` holds the arms forward.
-PoseTargets ComputePose(Pose p, float cycle, float slap = -1.f, bool carrying = false);
+/// `slap` in [0, 1] is the arm swing's progress (< 0: no slap), `carrying` holds the arms forward,
+/// `onCarpet` sits the figure on a flying carpet under its feet, legs out in front.
+PoseTargets ComputePose(Pose p, float cycle, float slap = -1.f, bool carrying = false, bool onCarpet = false);
 
 class FigurePose : public Engine::Component {
  public:
@@ -72,9 +74,11 @@ class FigurePose : public Engine::Component {
   Engine::Transform* armR = nullptr;
   Engine::Transform* legL = nullptr;
   Engine::Transform* legR = nullptr;
-  /// Overlay layers of the animator that swing the arm and hold a carried brainrot (-1: none).
+  /// Overlay layers of the animator that swing the arm, hold a carried brainrot and sit on the
+  /// carpet (-1: none).
   int slapLayer = -1;
   int carryLayer = -1;
+  int carpetLayer = -1;
   /// How fast the parts follow their targets (1/s); 0 snaps at once.
   float followRate = 18.f;
 
