@@ -8,9 +8,9 @@ using namespace Engine;
 namespace {
 std::vector<std::string> g_log;
 
-class Recorder : public Component {
+class LifecycleRecorder : public Component {
  public:
-  explicit Recorder(std::string id = "r") : id_(std::move(id)) {}
+  explicit LifecycleRecorder(std::string id = "r") : id_(std::move(id)) {}
   std::string id_;
   int updates = 0, fixed = 0, late = 0;
 
@@ -36,19 +36,19 @@ class Recorder : public Component {
 // Creates another object from its Update: the new one must start on the next frame.
 class Spawner : public Component {
  public:
-  Recorder* spawned = nullptr;
+  LifecycleRecorder* spawned = nullptr;
   int frameSpawned = -1;
 
  protected:
   void Update() override {
     if (!spawned) {
-      spawned = GameObject::Create("child")->AddComponent<Recorder>("s");
+      spawned = GameObject::Create("child")->AddComponent<LifecycleRecorder>("s");
       frameSpawned = static_cast<int>(Time::FrameCount());
     }
   }
 };
 
-class Idle : public Component {};
+class QuietComponent : public Component {};
 
 class LifecycleTest : public CoreFixture {
  protected:
@@ -61,7 +61,7 @@ class LifecycleTest : public CoreFixture {
 
 TEST_F(LifecycleTest, OrderFromCreationToDestroy) {
   auto* go = GameObject::Create("a");
-  go->AddComponent<Recorder>();
+  go->AddComponent<LifecycleRecorder>();
   EXPECT_EQ(g_log, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
   Frames(2, 0.02);
   Weak<GameObject> weak = go;
@@ -76,7 +76,7 @@ TEST_F(LifecycleTest, OrderFromCreationToDestroy) {
 
 TEST_F(LifecycleTest, InactiveObjectWaitsForFirstActivationToAwake) {
   auto* go = GameObject::CreateInactive("a");
-  auto* r = go->AddComponent<Recorder>();
+  auto* r = go->AddComponent<LifecycleRecorder>();
   Frames(3);
   EXPECT_TRUE(g_log.empty());
   EXPECT_EQ(r->updates, 0);
@@ -100,7 +100,7 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringAFrameStartOnTheNextOne) {
 }
 
 TEST_F(LifecycleTest, DisableAndReenableDoNotRepeatAwakeOrStart) {
-  auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+  auto* r = GameObject::Create("a")->AddComponent<LifecycleRecorder>();
   Frames(1);
   r->SetEnabled(false);
   Frames(2);
@@ -119,8 +119,8 @@ TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndKeepsInactiveChildIna
   auto* child = GameObject::Create("c", parent->transform());
   auto* off = GameObject::Create("off", parent->transform());
   off->SetActive(false);
-  child->AddComponent<Recorder>("c");
-  off->AddComponent<Recorder>("o");
+  child->AddComponent<LifecycleRecorder>("c");
+  off->AddComponent<LifecycleRecorder>("o");
   parent->SetActive(false);
   EXPECT_FALSE(child->activeInHierarchy());
   parent->SetActive(true);
@@ -129,15 +129,15 @@ TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndKeepsInactiveChildIna
 }
 
 TEST_F(LifecycleTest, IdleComponentsLeaveTheFrameLists) {
-  for (int i = 0; i < 5; ++i) GameObject::Create("idle")->AddComponent<Idle>();
-  auto* r = GameObject::Create("busy")->AddComponent<Recorder>();
+  for (int i = 0; i < 5; ++i) GameObject::Create("idle")->AddComponent<QuietComponent>();
+  auto* r = GameObject::Create("busy")->AddComponent<LifecycleRecorder>();
   Frames(3);
   EXPECT_EQ(r->updates, 3);
   // Only the busy component stays listed once the idle ones ran their empty Update once.
 }
 
 TEST_F(LifecycleTest, PhysicsStepsFollowElapsedGameTime) {
-  auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+  auto* r = GameObject::Create("a")->AddComponent<LifecycleRecorder>();
   Time::SetFixedDeltaTime(0.02);
   Frames(10, 0.05);  // 0.5 s of game time -> 25 steps
   EXPECT_EQ(r->fixed, 25);
@@ -147,9 +147,9 @@ TEST_F(LifecycleTest, PhysicsStepsFollowElapsedGameTime) {
 }
 
 TEST_F(LifecycleTest, ApplicationEventsReachActiveComponents) {
-  GameObject::Create("a")->AddComponent<Recorder>("a");
+  GameObject::Create("a")->AddComponent<LifecycleRecorder>("a");
   auto* off = GameObject::Create("b");
-  off->AddComponent<Recorder>("b");
+  off->AddComponent<LifecycleRecorder>("b");
   off->SetActive(false);
   g_log.clear();
   Application::SendPause(true);
@@ -162,7 +162,7 @@ TEST_F(LifecycleTest, ApplicationEventsReachActiveComponents) {
 TEST_F(LifecycleTest, WeakHandleSeesDestruction) {
   auto* go = GameObject::Create("a");
   Weak<GameObject> w = go;
-  Weak<Recorder> wr = go->AddComponent<Recorder>();
+  Weak<LifecycleRecorder> wr = go->AddComponent<LifecycleRecorder>();
   EXPECT_EQ(w.Get(), go);
   GameObject::Destroy(go);
   Frames(1);
@@ -199,7 +199,7 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveSceneSwitch) {
   SceneManager::LoadScene(0);
   Frames(1);
   auto* keep = GameObject::Create("keep");
-  keep->AddComponent<Recorder>("k");
+  keep->AddComponent<LifecycleRecorder>("k");
   SceneManager::DontDestroyOnLoad(keep);
   SceneManager::LoadScene(1);
   Frames(1);

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-nlohmann::json ReadJson(const std::string& text) { return nlohmann::json::parse(text, nullptr, false); }
+nlohmann::json ParseJson(const std::string& text) { return nlohmann::json::parse(text, nullptr, false); }
 
 using WindowRun = DesktopRun::ProgramTest;
 
@@ -81,7 +81,7 @@ TEST_F(WindowRun, EndedFromOutsideKeepsQuitTimeAndWallet) {
   ASSERT_TRUE(WIFEXITED(status)) << logText();
   EXPECT_EQ(WEXITSTATUS(status), 0) << logText();
 
-  const auto prefs = ReadJson(DesktopRun::Plain("--print-prefs --data-dir " + DesktopRun::Quote(data.string())).output);
+  const auto prefs = ParseJson(DesktopRun::Plain("--print-prefs --data-dir " + DesktopRun::Quote(data.string())).output);
   ASSERT_TRUE(prefs.is_object());
   ASSERT_TRUE(prefs.contains("LAST_TIME")) << prefs.dump(1);
   const long long quitAt = std::stoll(prefs["LAST_TIME"]["value"].get<std::string>());
@@ -98,7 +98,7 @@ TEST_F(WindowRun, EndedFromOutsideKeepsQuitTimeAndWallet) {
             0);
   std::stringstream text;
   text << std::ifstream(dump).rdbuf();
-  const auto state = ReadJson(text.str());
+  const auto state = ParseJson(text.str());
   ASSERT_TRUE(state.contains("money")) << text.str().substr(0, 500);
   EXPECT_GE(state["money"].get<long long>(), 987654);
 }
@@ -148,33 +148,33 @@ TEST(WindowProgram, RefusedArgumentsExitTwoBeforeOpeningAWindow) {
   }
 }
 
-struct StickCase {
+struct WindowStickCase {
   bool up, down, left, right;
   glm::vec2 direction;
 };
 
-class KeyboardStick : public ::testing::TestWithParam<StickCase> {};
+class KeyboardStick : public ::testing::TestWithParam<WindowStickCase> {};
 
 TEST_P(KeyboardStick, HeldKeysPointTheThumb) {
-  const StickCase& c = GetParam();
+  const WindowStickCase& c = GetParam();
   const glm::vec2 d = Engine::Desktop::KeyboardStickDirection(c.up, c.down, c.left, c.right);
   EXPECT_NEAR(d.x, c.direction.x, 1e-5f);
   EXPECT_NEAR(d.y, c.direction.y, 1e-5f);
 }
 
-constexpr float kDiag = 0.70710678f;
+constexpr float kWindowDiag = 0.70710678f;
 INSTANTIATE_TEST_SUITE_P(Table, KeyboardStick,
-                         ::testing::Values(StickCase{false, false, false, false, {0, 0}},
-                                           StickCase{true, false, false, false, {0, 1}},
-                                           StickCase{false, true, false, false, {0, -1}},
-                                           StickCase{false, false, true, false, {-1, 0}},
-                                           StickCase{false, false, false, true, {1, 0}},
-                                           StickCase{true, false, false, true, {kDiag, kDiag}},
-                                           StickCase{false, true, true, false, {-kDiag, -kDiag}},
-                                           StickCase{true, true, false, false, {0, 0}},
-                                           StickCase{true, true, true, false, {-1, 0}}),
+                         ::testing::Values(WindowStickCase{false, false, false, false, {0, 0}},
+                                           WindowStickCase{true, false, false, false, {0, 1}},
+                                           WindowStickCase{false, true, false, false, {0, -1}},
+                                           WindowStickCase{false, false, true, false, {-1, 0}},
+                                           WindowStickCase{false, false, false, true, {1, 0}},
+                                           WindowStickCase{true, false, false, true, {kWindowDiag, kWindowDiag}},
+                                           WindowStickCase{false, true, true, false, {-kWindowDiag, -kWindowDiag}},
+                                           WindowStickCase{true, true, false, false, {0, 0}},
+                                           WindowStickCase{true, true, true, false, {-1, 0}}),
                          [](const auto& info) {
-                           const StickCase& c = info.param;
+                           const WindowStickCase& c = info.param;
                            std::string held = std::string(c.up ? "Up" : "") + (c.down ? "Down" : "") +
                                               (c.left ? "Left" : "") + (c.right ? "Right" : "");
                            return held.empty() ? std::string("None") : held;

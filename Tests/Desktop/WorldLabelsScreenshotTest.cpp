@@ -26,12 +26,7 @@ struct Rect {
   bool Overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
-nlohmann::json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return nlohmann::json::parse(ss.str(), nullptr, false);
-}
+using TestSupport::ReadJsonFile;
 
 // Mean brightness (0..255) of a block of an RGB picture, rows from the top.
 double Brightness(const fs::path& png, int x0, int y0, int x1, int y1) {
@@ -58,7 +53,7 @@ class WorldLabelsShot : public DesktopRun::ProgramTest {
                                                       DesktopRun::Quote((dir_ / ("data-" + name)).string()), seconds,
                                                       DesktopRun::Quote(png.string()), DesktopRun::Quote(dump.string()), more));
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
-    return ReadJson(dump);
+    return ReadJsonFile(dump);
   }
 };
 

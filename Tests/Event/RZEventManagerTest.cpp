@@ -20,9 +20,9 @@ struct Pong {
 };
 
 // A listener that records each call into a shared log and can run an action when called.
-class Recorder : public RZEventListener<Ping> {
+class EventRecorder : public RZEventListener<Ping> {
  public:
-  Recorder(std::string name, std::vector<std::string>* log) : name(std::move(name)), log(log) {}
+  EventRecorder(std::string name, std::vector<std::string>* log) : name(std::move(name)), log(log) {}
   void OnRZEvent(const Ping& p) override {
     log->push_back(name);
     values.push_back(p.value);
@@ -65,10 +65,10 @@ class CarelessListener : public Engine::Component, public RZEventListener<Ping> 
 class RZEventManagerTest : public CoreFixture {
  protected:
   std::vector<std::string> log;
-  std::vector<std::unique_ptr<Recorder>> recorders;
+  std::vector<std::unique_ptr<EventRecorder>> recorders;
 
-  Recorder* Make(const std::string& name, bool add = true) {
-    recorders.push_back(std::make_unique<Recorder>(name, &log));
+  EventRecorder* Make(const std::string& name, bool add = true) {
+    recorders.push_back(std::make_unique<EventRecorder>(name, &log));
     if (add) RZEventManager::AddListener<Ping>(recorders.back().get());
     return recorders.back().get();
   }
@@ -113,7 +113,7 @@ TEST_F(RZEventManagerTest, RegistrationIsByIdentityAndNeverDoubled) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
-    Recorder* a = Make("A", false);
+    EventRecorder* a = Make("A", false);
     for (int i = 0; i < c.adds; ++i) RZEventManager::AddListener<Ping>(a);
     for (int i = 0; i < c.removes; ++i) RZEventManager::RemoveListener<Ping>(a);
     EXPECT_EQ(RZEventManager::ListenerCount<Ping>(), c.expectCount);
@@ -125,9 +125,9 @@ TEST_F(RZEventManagerTest, RegistrationIsByIdentityAndNeverDoubled) {
 
 TEST_F(RZEventManagerTest, RemovingKeepsTheOrderOfTheOthersAndDropsEmptyLists) {
   const int types = RZEventManager::TypeCount();
-  Recorder* a = Make("A");
-  Recorder* b = Make("B");
-  Recorder* c = Make("C");
+  EventRecorder* a = Make("A");
+  EventRecorder* b = Make("B");
+  EventRecorder* c = Make("C");
   EXPECT_EQ(RZEventManager::TypeCount(), types + 1);
   RZEventManager::RemoveListener<Ping>(b);
   RZEventManager::TriggerEvent(Ping{});
@@ -173,7 +173,7 @@ TEST_F(RZEventManagerTest, ChangesDuringARaise) {
     SCOPED_TRACE(c.name);
     recorders.clear();
     log.clear();
-    std::map<std::string, Recorder*> by;
+    std::map<std::string, EventRecorder*> by;
     for (const char* n : {"A", "B", "C", "D"}) by[n] = Make(n);
     bool once = false;
     by[c.actor]->onCall = [&, c] {
@@ -208,8 +208,8 @@ TEST_F(RZEventManagerTest, ChangesDuringARaise) {
 }
 
 TEST_F(RZEventManagerTest, NestedRaiseOfTheSameTypeLeavesTheOuterRecordIntact) {
-  Recorder* a = Make("A");
-  Recorder* b = Make("B");
+  EventRecorder* a = Make("A");
+  EventRecorder* b = Make("B");
   // B is called first and raises a second Ping from inside the first raise.
   bool nested = false;
   b->onCall = [&] {
@@ -226,7 +226,7 @@ TEST_F(RZEventManagerTest, NestedRaiseOfTheSameTypeLeavesTheOuterRecordIntact) {
 TEST_F(RZEventManagerTest, DestroyedListenerIsTakenOffEveryList) {
   const int types = RZEventManager::TypeCount();
   {
-    Recorder r("gone", &log);
+    EventRecorder r("gone", &log);
     RZEventManager::AddListener<Ping>(&r);
     EXPECT_EQ(RZEventManager::ListenerCount<Ping>(), 1);
   }
@@ -237,8 +237,8 @@ TEST_F(RZEventManagerTest, DestroyedListenerIsTakenOffEveryList) {
 }
 
 TEST_F(RZEventManagerTest, ACopiedListenerStartsUnregistered) {
-  Recorder* a = Make("A");
-  Recorder copy(*a);
+  EventRecorder* a = Make("A");
+  EventRecorder copy(*a);
   RZEventManager::TriggerEvent(Ping{});
   EXPECT_EQ(log, std::vector<std::string>{"A"});
   EXPECT_EQ(RZEventManager::ListenerCount<Ping>(), 1);

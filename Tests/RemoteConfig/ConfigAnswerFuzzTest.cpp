@@ -312,11 +312,7 @@ struct RunOutcome {
   json dump;
 };
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using TestSupport::Quote;
 
 std::string Game(const fs::path& data) {
   return std::string(HEADROOM_BINARY) + " --headless --data-dir " + Quote(data.string());

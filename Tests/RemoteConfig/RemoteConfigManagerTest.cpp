@@ -9,6 +9,7 @@
 
 #include "Engine/Core/Scene.h"
 #include "Tests/RemoteConfig/ServiceLayerFixture.h"
+#include "Tests/Support/Command.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -23,12 +24,7 @@ std::vector<std::string> CachedKeys() {
   return keys;
 }
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using TestSupport::ReadText;
 
 // ---- the entries file --------------------------------------------------------------------------
 

@@ -17,12 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using TestSupport::ReadText;
 
 // "name=value" lines the script prints.
 std::map<std::string, std::string> Results(const std::string& out) {

@@ -22,27 +22,23 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct RunResult {
+struct OutputRun {
   int exitCode = -1;
   std::string output;  // standard output
 };
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using TestSupport::Quote;
 
-RunResult Headroom(const std::string& args) {
+OutputRun HeadroomOutput(const std::string& args) {
   const auto r = TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " " + args + " 2>/dev/null");
   return {r.exitCode, r.output};
 }
 
-nlohmann::json ReadJson(const fs::path& file) { return TestSupport::ReadJsonFile(file); }
+using TestSupport::ReadJsonFile;
 
 // After a successful fetch every entry is cached under its key.
 std::set<std::string> EntryCacheKeys() {
-  nlohmann::json entries = ReadJson(fs::path(HEADROOM_SOURCE_DIR) / "Assets" / "Data" / "remote_config.json");
+  nlohmann::json entries = ReadJsonFile(fs::path(HEADROOM_SOURCE_DIR) / "Assets" / "Data" / "remote_config.json");
   std::set<std::string> keys;
   for (const auto& e : entries["entries"]) keys.insert("RemoteConfigData_" + e["key"].get<std::string>());
   return keys;
@@ -71,9 +67,9 @@ class HeadlessRun : public ::testing::Test {
 
 TEST_F(HeadlessRun, FirstStartReachesTheGameSceneWithEveryStoredDefault) {
   const fs::path dump = dir_ / "s.json";
-  RunResult run = Headroom("--headless --seconds 10 --data-dir " + DataDir() + " --dump-state " + Quote(dump.string()));
+  OutputRun run = HeadroomOutput("--headless --seconds 10 --data-dir " + DataDir() + " --dump-state " + Quote(dump.string()));
   ASSERT_EQ(run.exitCode, 0);
-  nlohmann::json s = ReadJson(dump);
+  nlohmann::json s = ReadJsonFile(dump);
   ASSERT_TRUE(s.is_object());
   EXPECT_EQ(s["scene"], "game");
   EXPECT_EQ(s["money"], 1500);
@@ -84,7 +80,7 @@ TEST_F(HeadlessRun, FirstStartReachesTheGameSceneWithEveryStoredDefault) {
   EXPECT_GT(s["analytics"]["sent"].get<int64_t>(), 0);
   EXPECT_EQ(s["analytics"]["held"], 0);
 
-  RunResult prefs = Headroom("--print-prefs --data-dir " + DataDir());
+  OutputRun prefs = HeadroomOutput("--print-prefs --data-dir " + DataDir());
   ASSERT_EQ(prefs.exitCode, 0);
   nlohmann::json p = nlohmann::json::parse(prefs.output, nullptr, false);
   ASSERT_TRUE(p.is_object()) << prefs.output;
@@ -98,16 +94,16 @@ TEST_F(HeadlessRun, FirstStartReachesTheGameSceneWithEveryStoredDefault) {
 TEST_F(HeadlessRun, UnreachableConfigurationStillReachesTheGameScene) {
   const fs::path dump = dir_ / "s.json";
   // Port 9 (discard) on loopback: nothing listens there on a test machine.
-  RunResult run = Headroom("--headless --seconds 12 --remote-config http://127.0.0.1:9/config.json --data-dir " +
+  OutputRun run = HeadroomOutput("--headless --seconds 12 --remote-config http://127.0.0.1:9/config.json --data-dir " +
                      DataDir() + " --dump-state " + Quote(dump.string()));
   ASSERT_EQ(run.exitCode, 0);
-  nlohmann::json s = ReadJson(dump);
+  nlohmann::json s = ReadJsonFile(dump);
   EXPECT_EQ(s["scene"], "game");
   // A failed fetch still completes, with this device's defaults.
   EXPECT_EQ(s["remoteConfig"]["fetchComplete"], true);
   EXPECT_EQ(s["remoteConfig"]["entries"].size(), 37u);
   // A first run that could not fetch keeps the scene defaults and caches none of them.
-  RunResult prefs = Headroom("--print-prefs --data-dir " + DataDir());
+  OutputRun prefs = HeadroomOutput("--print-prefs --data-dir " + DataDir());
   ASSERT_EQ(prefs.exitCode, 0);
   nlohmann::json p = nlohmann::json::parse(prefs.output, nullptr, false);
   ASSERT_TRUE(p.is_object());
@@ -116,13 +112,13 @@ TEST_F(HeadlessRun, UnreachableConfigurationStillReachesTheGameScene) {
 
 TEST_F(HeadlessRun, SameSeedAndClockGiveTheSameRun) {
   const std::string common = " --headless --seconds 8 --seed 7 --clock 2026-03-04T05:06:07Z";
-  ASSERT_EQ(Headroom(common + " --data-dir " + DataDir("a") + " --dump-state " + Quote((dir_ / "a.json").string()))
+  ASSERT_EQ(HeadroomOutput(common + " --data-dir " + DataDir("a") + " --dump-state " + Quote((dir_ / "a.json").string()))
                 .exitCode,
             0);
-  ASSERT_EQ(Headroom(common + " --data-dir " + DataDir("b") + " --dump-state " + Quote((dir_ / "b.json").string()))
+  ASSERT_EQ(HeadroomOutput(common + " --data-dir " + DataDir("b") + " --dump-state " + Quote((dir_ / "b.json").string()))
                 .exitCode,
             0);
-  nlohmann::json a = ReadJson(dir_ / "a.json"), b = ReadJson(dir_ / "b.json");
+  nlohmann::json a = ReadJsonFile(dir_ / "a.json"), b = ReadJsonFile(dir_ / "b.json");
   ASSERT_TRUE(a.is_object());
   EXPECT_EQ(a, b);
 }
@@ -147,7 +143,7 @@ TEST_F(HeadlessRun, KilledRunKeepsWhatWasWrittenBeforeTheLastSecond) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
 
-  RunResult prefs = Headroom("--print-prefs --data-dir " + Quote(data));
+  OutputRun prefs = HeadroomOutput("--print-prefs --data-dir " + Quote(data));
   ASSERT_EQ(prefs.exitCode, 0);
   nlohmann::json p = nlohmann::json::parse(prefs.output, nullptr, false);
   ASSERT_TRUE(p.is_object());

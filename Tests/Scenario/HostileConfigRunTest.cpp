@@ -21,18 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using TestSupport::Quote;
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using TestSupport::ReadText;
 
 std::vector<std::string> ErrorLines(const std::string& output) {
   std::vector<std::string> lines;
@@ -48,7 +39,7 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
-unsigned ModeOf(const fs::path& p) {
+unsigned ModeOrMissing(const fs::path& p) {
   struct stat st {};
   return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 01000;  // 01000: missing
 }
@@ -89,15 +80,15 @@ class HostileConfigRun : public ::testing::Test {
 
 // Entry 22 ("offer_seconds", an Int) is the one the answers change.
 constexpr int kEntry = 22;
-constexpr const char* kKey = "offer_seconds";
+constexpr const char* kOfferKey = "offer_seconds";
 
 TEST_F(HostileConfigRun, DeeplyNestedAnswerStartsOnTheCachedValuesWithOneErrorLine) {
-  auto first = Run(Serve("good.json", Answer(kKey, "\"77\"")), dir_ / "a.json");
+  auto first = Run(Serve("good.json", Answer(kOfferKey, "\"77\"")), dir_ / "a.json");
   ASSERT_EQ(first.exitCode, 0) << first.output;
   ASSERT_EQ(TestSupport::ReadJsonFile(dir_ / "a.json")["remoteConfig"]["entries"][kEntry], "77");
 
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  auto second = Run(Serve("deep.json", Answer(kKey, deep)), dir_ / "b.json");
+  auto second = Run(Serve("deep.json", Answer(kOfferKey, deep)), dir_ / "b.json");
   ASSERT_EQ(second.exitCode, 0) << second.output.substr(0, 2000);
   nlohmann::json s = TestSupport::ReadJsonFile(dir_ / "b.json");
   EXPECT_EQ(s["scene"], "game");
@@ -110,7 +101,7 @@ TEST_F(HostileConfigRun, DeeplyNestedAnswerStartsOnTheCachedValuesWithOneErrorLi
 
 TEST_F(HostileConfigRun, PasswordInTheAddressIsNeitherStoredNorPrinted) {
   httplib::Server server;
-  const std::string body = Answer(kKey, "\"77\"");
+  const std::string body = Answer(kOfferKey, "\"77\"");
   std::string authorization;
   server.Get("/config.json", [&](const httplib::Request& req, httplib::Response& res) {
     authorization = req.get_header_value("Authorization");
@@ -145,16 +136,16 @@ TEST_F(HostileConfigRun, EveryFileInTheDataFolderIsPrivateAfterARun) {
   ::chmod(data_.c_str(), 0755);
   std::ofstream(data_ / "crash-1-1.txt") << "old report";
   ::chmod((data_ / "crash-1-1.txt").c_str(), 0644);
-  auto run = Run(Serve("good.json", Answer(kKey, "\"77\"")), data_ / "state.json");
+  auto run = Run(Serve("good.json", Answer(kOfferKey, "\"77\"")), data_ / "state.json");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_TRUE(fs::exists(data_ / "state.json"));
 
-  EXPECT_EQ(ModeOf(data_), 0700u);
+  EXPECT_EQ(ModeOrMissing(data_), 0700u);
   std::vector<std::string> seen;
   for (auto& e : fs::directory_iterator(data_)) {
     const std::string name = e.path().filename().string();
     seen.push_back(name);
-    EXPECT_EQ(ModeOf(e.path()), e.is_directory() ? 0700u : 0600u) << name;
+    EXPECT_EQ(ModeOrMissing(e.path()), e.is_directory() ? 0700u : 0600u) << name;
   }
   for (const char* expected : {"prefs.sqlite", "analytics.jsonl", "remote_config_fetched.json",
                                "remote_config_active.json", "crash-1-1.txt", "state.json"})

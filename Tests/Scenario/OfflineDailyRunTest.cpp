@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
+struct OfflineRun {
   int exitCode = -1;
   std::string errors;
   nlohmann::json dump;
@@ -56,7 +56,7 @@ class OfflineDailyRun : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // One run on data folder `data` with the clock at `clock`; `script` may be empty.
-  GameRun Start(const std::string& data, const std::string& name, const std::string& clock, const std::string& script,
+  OfflineRun Start(const std::string& data, const std::string& name, const std::string& clock, const std::string& script,
             const std::string& more = "") {
     std::string args = "--headless --seed 1 --data-dir " + (dir_ / data).string() + " --dump-state " +
                        (dir_ / (name + ".json")).string() + " --clock " + clock + " " + more;
@@ -70,7 +70,7 @@ class OfflineDailyRun : public ::testing::Test {
   }
 
   // A first run of 60 s: the day-0 brainrot claimed and put on a slot of the base, then quit.
-  GameRun EarnForAMinute(const std::string& data) {
+  OfflineRun EarnForAMinute(const std::string& data) {
     const std::string script = ClaimDay(0, 1) +
                                "at 8 wait_until popups.queue# == 0 timeout 8\n"
                                "at 8 press 0\n"
@@ -91,7 +91,7 @@ int64_t Offer(const nlohmann::json& firstDump, int64_t seconds) {
 }
 
 TEST_F(OfflineDailyRun, TwoHoursAwayPayTheBaseShareOnceAndAMinuteLaterNothing) {
-  const GameRun first = EarnForAMinute("data");
+  const OfflineRun first = EarnForAMinute("data");
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   ASSERT_TRUE(first.dump["rewards"]["offline"]["lastQuit"].is_number()) << first.dump["rewards"].dump();
   ASSERT_GT(first.dump["base"]["totalPerSecond"].get<int64_t>(), 0);
@@ -105,7 +105,7 @@ TEST_F(OfflineDailyRun, TwoHoursAwayPayTheBaseShareOnceAndAMinuteLaterNothing) {
                             "at 8 expect money == " + std::to_string(money) + " and rewards.offline.amount > 0\n"
                             "at 8 press OfflineClaimBtn\n"
                             "at 8 wait_until rewards.offline.claimed == \"plain\" timeout 2\n";
-  const GameRun second = Start("data", "second", Iso(quit + 7200), claim, "--ads none --seconds 90");
+  const OfflineRun second = Start("data", "second", Iso(quit + 7200), claim, "--ads none --seconds 90");
   ASSERT_EQ(second.exitCode, 0) << second.errors;
   // The time away is measured once the game scene has loaded, a moment after the clock started.
   const int64_t away = second.dump["rewards"]["offline"]["secondsAway"].get<int64_t>();
@@ -118,7 +118,7 @@ TEST_F(OfflineDailyRun, TwoHoursAwayPayTheBaseShareOnceAndAMinuteLaterNothing) {
   EXPECT_EQ(second.dump["popups"]["queue"].size(), 0u) << second.dump["popups"].dump();
 
   // A minute after that start: the absence is paid and the stored quit lies ahead of the clock.
-  const GameRun third = Start("data", "third", Iso(quit + 7200 + 60), "", "--ads none --seconds 15");
+  const OfflineRun third = Start("data", "third", Iso(quit + 7200 + 60), "", "--ads none --seconds 15");
   ASSERT_EQ(third.exitCode, 0) << third.errors;
   EXPECT_EQ(third.dump["rewards"]["offline"]["amount"], 0);
   EXPECT_EQ(third.dump["money"].get<int64_t>(), money + offer);
@@ -130,10 +130,10 @@ TEST_F(OfflineDailyRun, TwoHoursAwayPayTheBaseShareOnceAndAMinuteLaterNothing) {
 // The autoplayer on a data folder with time away: the offline window has no close button, so it
 // claims it (and then plays on) instead of standing behind its cover for the rest of the run.
 TEST_F(OfflineDailyRun, TheAutoplayerClaimsTheOfflineWindowAndPlaysOn) {
-  const GameRun first = EarnForAMinute("data");
+  const OfflineRun first = EarnForAMinute("data");
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   const int64_t quit = first.dump["rewards"]["offline"]["lastQuit"].get<int64_t>();
-  const GameRun second = Start("data", "second", Iso(quit + 7200), "", "--ads none --autoplay --seconds 60");
+  const OfflineRun second = Start("data", "second", Iso(quit + 7200), "", "--ads none --autoplay --seconds 60");
   ASSERT_EQ(second.exitCode, 0) << second.errors;
   EXPECT_GT(second.dump["rewards"]["offline"]["amount"].get<int64_t>(), 0);
   EXPECT_EQ(second.dump["rewards"]["offline"]["claimed"], "plain") << second.dump["rewards"].dump();
@@ -141,7 +141,7 @@ TEST_F(OfflineDailyRun, TheAutoplayerClaimsTheOfflineWindowAndPlaysOn) {
 }
 
 TEST_F(OfflineDailyRun, TheDoubledClaimPaysTwiceForAVideoAndNothingWhenTheVideoFails) {
-  const GameRun first = EarnForAMinute("base");
+  const OfflineRun first = EarnForAMinute("base");
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   const int64_t quit = first.dump["rewards"]["offline"]["lastQuit"].get<int64_t>();
   const int64_t money = first.dump["money"].get<int64_t>();
@@ -167,7 +167,7 @@ TEST_F(OfflineDailyRun, TheDoubledClaimPaysTwiceForAVideoAndNothingWhenTheVideoF
   for (const Case& c : cases) {
     const std::string data = std::string("data-") + c.ads;
     fs::copy(dir_ / "base", dir_ / data, fs::copy_options::recursive);
-    const GameRun r = Start(data, c.ads, Iso(quit + 3600), c.script, std::string("--ads ") + c.ads + " --seconds 20");
+    const OfflineRun r = Start(data, c.ads, Iso(quit + 3600), c.script, std::string("--ads ") + c.ads + " --seconds 20");
     ASSERT_EQ(r.exitCode, 0) << c.ads << "\n" << r.errors;
     const int64_t offer = Offer(first.dump, r.dump["rewards"]["offline"]["secondsAway"].get<int64_t>());
     ASSERT_GT(offer, 0);
@@ -181,7 +181,7 @@ TEST_F(OfflineDailyRun, TheCalendarAdvancesOnceADayAndNotWhenTheClockGoesBack) {
   // Three consecutive days: the index 0, 1, 2 and each day's brainrot in the bar.
   for (int day = 0; day < 3; ++day) {
     const std::string name = "day" + std::to_string(day);
-    const GameRun r = Start("data", name, "2026-03-1" + std::to_string(day) + "T09:00:00Z", ClaimDay(day, day + 1),
+    const OfflineRun r = Start("data", name, "2026-03-1" + std::to_string(day) + "T09:00:00Z", ClaimDay(day, day + 1),
                         "--ads none --seconds 20");
     ASSERT_EQ(r.exitCode, 0) << name << "\n" << r.errors;
     const auto& daily = r.dump["rewards"]["daily"];
@@ -212,7 +212,7 @@ TEST_F(OfflineDailyRun, TheCalendarAdvancesOnceADayAndNotWhenTheClockGoesBack) {
       {"the clock set a day back", "2026-03-11T09:00:00Z", "the clock was set back; the calendar does not advance"},
   };
   for (const Case& c : cases) {
-    const GameRun r = Start("data", "again", c.clock, "", "--ads none --seconds 15");
+    const OfflineRun r = Start("data", "again", c.clock, "", "--ads none --seconds 15");
     ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.errors;
     const auto& daily = r.dump["rewards"]["daily"];
     EXPECT_EQ(daily["day"], 2) << c.name;
@@ -230,7 +230,7 @@ TEST_F(OfflineDailyRun, TheCalendarAdvancesOnceADayAndNotWhenTheClockGoesBack) {
 }
 
 TEST_F(OfflineDailyRun, ADamagedStoredQuitTimeOrDateGivesAnErrorLineAndNoReward) {
-  const GameRun first = EarnForAMinute("data");
+  const OfflineRun first = EarnForAMinute("data");
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   const int64_t money = first.dump["money"].get<int64_t>();
   // Damage both stored times in the data folder's store.
@@ -242,7 +242,7 @@ TEST_F(OfflineDailyRun, ADamagedStoredQuitTimeOrDateGivesAnErrorLineAndNoReward)
     ASSERT_TRUE(store.Save());
     ASSERT_TRUE(store.Close());
   }
-  const GameRun r = Start("data", "damaged", "2026-03-11T08:00:00Z", "", "--ads none --seconds 15");
+  const OfflineRun r = Start("data", "damaged", "2026-03-11T08:00:00Z", "", "--ads none --seconds 15");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(r.dump["rewards"]["offline"]["amount"], 0);
   EXPECT_EQ(r.dump["money"].get<int64_t>(), money);

@@ -22,12 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
+struct ErrorsRun {
   int exitCode = -1;
   std::string errors;  // standard error
 };
 
-RunResult Headroom(const std::string& args) {
+ErrorsRun Headroom(const std::string& args) {
   const auto r = TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " " + args + " 2>&1 >/dev/null");
   return {r.exitCode, r.output};
 }
@@ -54,13 +54,13 @@ class ScenarioRun : public ::testing::Test {
 };
 
 TEST_F(ScenarioRun, MusicSwitchedOffInTheSettingsStaysOffAfterARestart) {
-  const RunResult run = Headroom(Args("data", "settings.json") + " --script " + Scenario("settings_music_off.script"));
+  const ErrorsRun run = Headroom(Args("data", "settings.json") + " --script " + Scenario("settings_music_off.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const nlohmann::json s = ReadJsonFile(dir_ / "settings.json");
   EXPECT_EQ(s["audio"]["music"], false);
   EXPECT_EQ(s["popups"]["queue"].size(), 0u);
   EXPECT_EQ(s["popups"]["onScreen"], nullptr);
-  const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
+  const ErrorsRun again = Headroom(Args("data", "again.json") + " --seconds 12");
   ASSERT_EQ(again.exitCode, 0) << again.errors;
   const nlohmann::json a = ReadJsonFile(dir_ / "again.json");
   EXPECT_EQ(a["audio"]["music"], false);
@@ -68,7 +68,7 @@ TEST_F(ScenarioRun, MusicSwitchedOffInTheSettingsStaysOffAfterARestart) {
 }
 
 TEST_F(ScenarioRun, TheRoadOfOneBrainrotThroughInputsOnly) {
-  const RunResult run = Headroom(Args("data", "road.json") + " --script " + Scenario("road_of_one_brainrot.script"));
+  const ErrorsRun run = Headroom(Args("data", "road.json") + " --script " + Scenario("road_of_one_brainrot.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const nlohmann::json s = ReadJsonFile(dir_ / "road.json");
   ASSERT_TRUE(s.is_object());
@@ -85,7 +85,7 @@ TEST_F(ScenarioRun, TheRoadOfOneBrainrotThroughInputsOnly) {
   EXPECT_TRUE(s["player"]["alive"].get<bool>());
 
   // The slot survives a restart.
-  const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
+  const ErrorsRun again = Headroom(Args("data", "again.json") + " --seconds 12");
   ASSERT_EQ(again.exitCode, 0) << again.errors;
   const nlohmann::json r = ReadJsonFile(dir_ / "again.json");
   ASSERT_TRUE(r["base"]["slots"][6]["brainrot"].is_object());
@@ -94,13 +94,13 @@ TEST_F(ScenarioRun, TheRoadOfOneBrainrotThroughInputsOnly) {
 }
 
 TEST_F(ScenarioRun, ASpeedLevelBoughtInTheSpeedZoneIsStoredAndMakesThePlayerFaster) {
-  const RunResult run = Headroom(Args("data", "speed.json") + " --script " + Scenario("buy_one_speed_level.script"));
+  const ErrorsRun run = Headroom(Args("data", "speed.json") + " --script " + Scenario("buy_one_speed_level.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("[error]"), std::string::npos) << run.errors;
   const nlohmann::json s = ReadJsonFile(dir_ / "speed.json");
   EXPECT_EQ(s["speed"]["level"], 1);
   EXPECT_EQ(s["money"], 1350);
-  const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
+  const ErrorsRun again = Headroom(Args("data", "again.json") + " --seconds 12");
   ASSERT_EQ(again.exitCode, 0) << again.errors;
   const nlohmann::json a = ReadJsonFile(dir_ / "again.json");
   EXPECT_EQ(a["speed"]["level"], 1);
@@ -109,7 +109,7 @@ TEST_F(ScenarioRun, ASpeedLevelBoughtInTheSpeedZoneIsStoredAndMakesThePlayerFast
 }
 
 TEST_F(ScenarioRun, ABrainrotSoldInTheSellZoneRaisesTheWalletByItsPrice) {
-  const RunResult run = Headroom(Args("data", "sold.json") + " --script " + Scenario("sell_one_brainrot.script"));
+  const ErrorsRun run = Headroom(Args("data", "sold.json") + " --script " + Scenario("sell_one_brainrot.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("[error]"), std::string::npos) << run.errors;
   const nlohmann::json s = ReadJsonFile(dir_ / "sold.json");
@@ -121,7 +121,7 @@ TEST_F(ScenarioRun, ABrainrotSoldInTheSellZoneRaisesTheWalletByItsPrice) {
   EXPECT_TRUE(s["inventory"]["items"].empty());
   EXPECT_EQ(s["collection"]["obtained"], 1) << "a sold brainrot stays in the collection book";
   // The sale is stored: after a restart the wallet holds it and the brainrot is gone.
-  const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
+  const ErrorsRun again = Headroom(Args("data", "again.json") + " --seconds 12");
   ASSERT_EQ(again.exitCode, 0) << again.errors;
   const nlohmann::json a = ReadJsonFile(dir_ / "again.json");
   EXPECT_EQ(a["money"], s["money"]);
@@ -130,13 +130,13 @@ TEST_F(ScenarioRun, ABrainrotSoldInTheSellZoneRaisesTheWalletByItsPrice) {
 }
 
 TEST_F(ScenarioRun, ARebirthForAVideoThroughTheHudIsStoredAndFasterAfterARestart) {
-  const RunResult run = Headroom(Args("data", "rebirth.json") + " --ads scripted-success --script " +
+  const ErrorsRun run = Headroom(Args("data", "rebirth.json") + " --ads scripted-success --script " +
                                  Scenario("rebirth_now.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("[error]"), std::string::npos) << run.errors;
   const nlohmann::json s = ReadJsonFile(dir_ / "rebirth.json");
   EXPECT_EQ(s["rebirth"]["stage"], 1);
-  const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
+  const ErrorsRun again = Headroom(Args("data", "again.json") + " --seconds 12");
   ASSERT_EQ(again.exitCode, 0) << again.errors;
   const nlohmann::json a = ReadJsonFile(dir_ / "again.json");
   EXPECT_EQ(a["rebirth"]["stage"], 1);
@@ -144,7 +144,7 @@ TEST_F(ScenarioRun, ARebirthForAVideoThroughTheHudIsStoredAndFasterAfterARestart
 }
 
 TEST_F(ScenarioRun, TheBossCatchesTheCarrier) {
-  const RunResult run = Headroom(Args("data", "caught.json") + " --script " + Scenario("boss_catches_the_carrier.script"));
+  const ErrorsRun run = Headroom(Args("data", "caught.json") + " --script " + Scenario("boss_catches_the_carrier.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const nlohmann::json s = ReadJsonFile(dir_ / "caught.json");
   ASSERT_TRUE(s.is_object());
@@ -160,14 +160,14 @@ TEST_F(ScenarioRun, TheBossCatchesTheCarrier) {
 }
 
 TEST_F(ScenarioRun, GearBoughtInTheShopIsHeldAndStaysOwnedAfterARestart) {
-  const RunResult run = Headroom(Args("data", "gear.json") + " --script " + Scenario("buy_gear_in_the_shop.script"));
+  const ErrorsRun run = Headroom(Args("data", "gear.json") + " --script " + Scenario("buy_gear_in_the_shop.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("[error]"), std::string::npos) << run.errors;
   const nlohmann::json s = ReadJsonFile(dir_ / "gear.json");
   EXPECT_EQ(s["gear"]["owned"], nlohmann::json::array({0}));
   const auto& shown = s["hud"]["shown"];
   EXPECT_NE(std::find(shown.begin(), shown.end(), "AttackBtn"), shown.end()) << "the bought item is in the hand";
-  const RunResult again = Headroom(Args("data", "again.json") + " --seconds 12");
+  const ErrorsRun again = Headroom(Args("data", "again.json") + " --seconds 12");
   ASSERT_EQ(again.exitCode, 0) << again.errors;
   const nlohmann::json a = ReadJsonFile(dir_ / "again.json");
   EXPECT_EQ(a["gear"]["owned"], nlohmann::json::array({0}));
@@ -185,7 +185,7 @@ TEST_F(ScenarioRun, ACoilGiftWonWithAdvertisementsIsWornAndTheCircleOffersTheNex
   answer["gear_table"] = table.dump();
   const fs::path config = dir_ / "config.json";
   std::ofstream(config) << answer.dump();
-  const RunResult run = Headroom(Args("data", "coil.json") + " --ads scripted-success --remote-config file://" +
+  const ErrorsRun run = Headroom(Args("data", "coil.json") + " --ads scripted-success --remote-config file://" +
                                  config.string() + " --script " + Scenario("coil_gift.script"));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("[error]"), std::string::npos) << run.errors;
@@ -212,7 +212,7 @@ TEST_F(ScenarioRun, ACoilGiftWonWithAdvertisementsIsWornAndTheCircleOffersTheNex
 TEST_F(ScenarioRun, AFailedExpectationEndsTheRunWithExitCodeOneAndTheReason) {
   const fs::path script = dir_ / "fail.script";
   std::ofstream(script) << "at 9 expect money >= 999999\nat 30 wait\n";
-  const RunResult run = Headroom(Args("data", "fail.json") + " --script " + script.string());
+  const ErrorsRun run = Headroom(Args("data", "fail.json") + " --script " + script.string());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.errors.find("headroom: script line 1: expect money >= 999999: money is 1500"), std::string::npos)
       << run.errors;
@@ -232,7 +232,7 @@ TEST_F(ScenarioRun, AutoplayEarnsFillsTheBaseAndReplaysExactly) {
   };
   auto first = std::async(std::launch::async, play, "a");
   auto second = std::async(std::launch::async, play, "b");
-  const RunResult a = first.get(), b = second.get();
+  const ErrorsRun a = first.get(), b = second.get();
   ASSERT_EQ(a.exitCode, 0) << a.errors;
   ASSERT_EQ(b.exitCode, 0) << b.errors;
   EXPECT_EQ(a.errors.find("[error]"), std::string::npos) << a.errors;

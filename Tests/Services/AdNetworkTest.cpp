@@ -23,12 +23,13 @@ namespace {
 
 using namespace Engine;
 using namespace Engine::Ads;
+using Engine::Ads::Screen;
 using Outcome = ScriptedAdNetwork::ShowOutcome;
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kAdFrame = 1.0 / 60;
 
 // Everything a network raised, with the frame it was raised in.
-struct Ev {
+struct AdEvent {
   int64_t frame = 0;
   double at = 0;
   Format format = Format::Rewarded;
@@ -37,9 +38,9 @@ struct Ev {
   AdInfo info;
 };
 
-class Recorder {
+class AdRecorder {
  public:
-  explicit Recorder(IAdNetwork& n) {
+  explicit AdRecorder(IAdNetwork& n) {
     n.initialized.Add([this] { Push(Format::Rewarded, "initialized", "", 0, {}); });
     for (int i = 0; i < kFormatCount; ++i) {
       const Format f = static_cast<Format>(i);
@@ -56,8 +57,8 @@ class Recorder {
       e.collapsed.Add([this, f](std::string u, AdInfo a) { Push(f, "collapsed", u, 0, a); });
     }
   }
-  Recorder(const Recorder&) = delete;
-  Recorder& operator=(const Recorder&) = delete;
+  AdRecorder(const AdRecorder&) = delete;
+  AdRecorder& operator=(const AdRecorder&) = delete;
 
   std::vector<std::string> Kinds(Format f) const {
     std::vector<std::string> out;
@@ -70,16 +71,16 @@ class Recorder {
     for (auto& e : events) n += (e.format == f && e.kind == kind);
     return n;
   }
-  const Ev* Last(Format f, const std::string& kind) const {
+  const AdEvent* Last(Format f, const std::string& kind) const {
     for (auto it = events.rbegin(); it != events.rend(); ++it)
       if (it->format == f && it->kind == kind) return &*it;
     return nullptr;
   }
-  std::vector<Ev> events;
+  std::vector<AdEvent> events;
 
  private:
   void Push(Format f, const char* kind, const std::string& unit, int code, AdInfo info) {
-    events.push_back(Ev{Time::FrameCount(), Time::RealtimeSinceStartup(), f, kind, unit, code, std::move(info)});
+    events.push_back(AdEvent{Time::FrameCount(), Time::RealtimeSinceStartup(), f, kind, unit, code, std::move(info)});
   }
 };
 
@@ -99,15 +100,15 @@ class AdFixture : public ::testing::Test {
     Log::SetQuiet(false);
   }
   static void Frame(IAdNetwork& n) {
-    Time::Control::BeginFrame(kFrame);
+    Time::Control::BeginFrame(kAdFrame);
     n.Pump();
   }
   static void Run(IAdNetwork& n, double seconds) {
-    for (int i = 0, frames = static_cast<int>(std::lround(seconds / kFrame)); i < frames; ++i) Frame(n);
+    for (int i = 0, frames = static_cast<int>(std::lround(seconds / kAdFrame)); i < frames; ++i) Frame(n);
   }
   // Runs frames until `done` holds (true) or `maxSeconds` pass (false).
   static bool RunUntil(IAdNetwork& n, const std::function<bool()>& done, double maxSeconds) {
-    for (double t = 0; t < maxSeconds; t += kFrame) {
+    for (double t = 0; t < maxSeconds; t += kAdFrame) {
       if (done()) return true;
       Frame(n);
     }
@@ -169,10 +170,10 @@ TEST_P(AdHouseNetworkInit, InitialisesOnlyWithTheAppsKey) {
   auto s = TestSettings();
   s.sdkKey = c.settingsKey;
   HouseAdNetwork n(s, true);
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.SetSdkKey(c.givenKey);
   n.Initialize();
-  Run(n, 0.5 - 2 * kFrame);
+  Run(n, 0.5 - 2 * kAdFrame);
   EXPECT_FALSE(n.IsInitialized()) << "initialised before initSeconds";
   Run(n, 5.0);
   EXPECT_EQ(n.IsInitialized(), c.initialises);
@@ -209,20 +210,20 @@ TEST_P(AdHouseNetworkFill, LoadsAnswerAfterTheirLatencyAtTheFillRate) {
   Of(s, c.format).loadSecondsMax = 3.0;
   HouseAdNetwork n(s, true);
   Start(n);
-  Recorder rec(n);
+  AdRecorder rec(n);
   const double requested = Time::RealtimeSinceStartup();
   constexpr int kUnits = 200;
   for (int i = 0; i < kUnits; ++i) n.Load(c.format, fmt::format("u{}", i));
-  Run(n, 1.0 - 2 * kFrame);
+  Run(n, 1.0 - 2 * kAdFrame);
   EXPECT_TRUE(rec.events.empty()) << "a load answered before loadSecondsMin";
-  Run(n, 2.0 + 4 * kFrame);
+  Run(n, 2.0 + 4 * kAdFrame);
 
   int loaded = 0, failed = 0, ready = 0;
   std::set<int64_t> answerFrames;
   for (auto& e : rec.events) {
     ASSERT_EQ(e.format, c.format);
     EXPECT_GE(e.at - requested, 1.0 - 1e-9);
-    EXPECT_LE(e.at - requested, 3.0 + kFrame + 1e-9);
+    EXPECT_LE(e.at - requested, 3.0 + kAdFrame + 1e-9);
     answerFrames.insert(e.frame);
     if (e.kind == "loaded") ++loaded;
     if (e.kind == "loadFailed") {
@@ -259,14 +260,14 @@ TEST_P(AdHouseNetworkShow, AutoCloseSequenceAndRewardAfterShowSeconds) {
   HouseAdNetwork n(s, /*autoClose=*/true);
   Start(n);
   LoadReady(n, c.format, "unit");
-  Recorder rec(n);
+  AdRecorder rec(n);
 
   n.Show(c.format, "unit", "Place");
   EXPECT_FALSE(n.IsReady(c.format, "unit")) << "a shown ad must be loaded again";
   EXPECT_TRUE(rec.events.empty()) << "events come only from Pump";
   Frame(n);
   ASSERT_EQ(rec.Kinds(c.format), (std::vector<std::string>{"displayed", "revenuePaid"}));
-  const Ev* paid = rec.Last(c.format, "revenuePaid");
+  const AdEvent* paid = rec.Last(c.format, "revenuePaid");
   EXPECT_EQ(paid->info.placement, "Place");
   EXPECT_EQ(paid->info.format, FormatName(c.format));
   EXPECT_EQ(paid->info.networkName, "House");
@@ -278,17 +279,17 @@ TEST_P(AdHouseNetworkShow, AutoCloseSequenceAndRewardAfterShowSeconds) {
   EXPECT_EQ(screen.placement, "Place");
   EXPECT_NEAR(screen.secondsLeft, length, 1e-9);
 
-  Run(n, length - 2 * kFrame);
+  Run(n, length - 2 * kAdFrame);
   EXPECT_EQ(rec.Kinds(c.format).size(), 2u) << "nothing more before the ad has played through";
   EXPECT_TRUE(n.CurrentScreen().fullScreen);
-  Run(n, 3 * kFrame);
+  Run(n, 3 * kAdFrame);
   std::vector<std::string> expected{"displayed", "revenuePaid"};
   if (c.rewards) expected.push_back("rewardReceived");
   expected.push_back("hidden");
   ASSERT_EQ(rec.Kinds(c.format), expected);
   EXPECT_EQ(rec.Last(c.format, "hidden")->frame, rec.events.back().frame);
   if (c.rewards) { EXPECT_EQ(rec.Last(c.format, "rewardReceived")->frame, rec.Last(c.format, "hidden")->frame); }
-  EXPECT_NEAR((rec.Last(c.format, "hidden")->frame - shownFrame) * kFrame, length, 1.5 * kFrame);
+  EXPECT_NEAR((rec.Last(c.format, "hidden")->frame - shownFrame) * kAdFrame, length, 1.5 * kAdFrame);
   EXPECT_FALSE(n.CurrentScreen().fullScreen);
   EXPECT_TRUE(errors_.empty());
 }
@@ -332,7 +333,7 @@ TEST_P(AdHouseNetworkNotReady, ShowWithoutAReadyAdFailsToDisplay) {
       ASSERT_TRUE(n.CurrentScreen().fullScreen);
       break;
   }
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.Show(Format::Interstitial, "unit", "Place");
   Frame(n);
   ASSERT_EQ(rec.Kinds(Format::Interstitial), (std::vector<std::string>{"displayFailed"}));
@@ -351,21 +352,21 @@ INSTANTIATE_TEST_SUITE_P(
                       NotReadyCase{"AnotherAdOnScreen", NotReadySetup::AnotherAdOnScreen, ErrorCode::AlreadyShowing}),
     [](const auto& i) { return std::string(i.param.name); });
 
-struct CloseCase {
+struct ManualCloseCase {
   const char* name;
   Format format;
   double closeAt;  // seconds after the ad appeared
   bool closes, rewards;
 };
-class AdHouseNetworkManualClose : public AdHouseNetwork, public ::testing::WithParamInterface<CloseCase> {};
+class AdHouseNetworkManualClose : public AdHouseNetwork, public ::testing::WithParamInterface<ManualCloseCase> {};
 
 TEST_P(AdHouseNetworkManualClose, CardStaysUntilThePlayerClosesIt) {
-  const CloseCase& c = GetParam();
+  const ManualCloseCase& c = GetParam();
   auto s = TestSettings();
   HouseAdNetwork n(s, /*autoClose=*/false);
   Start(n);
   LoadReady(n, c.format, "unit");
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.Show(c.format, "unit", "Place");
   Frame(n);
   ASSERT_EQ(rec.Count(c.format, "displayed"), 1);
@@ -384,14 +385,14 @@ TEST_P(AdHouseNetworkManualClose, CardStaysUntilThePlayerClosesIt) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdHouseNetworkManualClose,
-    ::testing::Values(CloseCase{"RewardedSkippedEarly", Format::Rewarded, 4, true, false},
-                      CloseCase{"RewardedWatchedThrough", Format::Rewarded, 10.5, true, true},
-                      CloseCase{"RewardedLongAfterTheEnd", Format::Rewarded, 40, true, true},
-                      CloseCase{"InterTooEarly", Format::Interstitial, 1, false, false},
-                      CloseCase{"InterAfterCloseDelay", Format::Interstitial, 3.5, true, false},
-                      CloseCase{"InterLongAfterTheEnd", Format::Interstitial, 30, true, false},
-                      CloseCase{"AppOpenTooEarly", Format::AppOpen, 1, false, false},
-                      CloseCase{"AppOpenAfterCloseDelay", Format::AppOpen, 2.5, true, false}),
+    ::testing::Values(ManualCloseCase{"RewardedSkippedEarly", Format::Rewarded, 4, true, false},
+                      ManualCloseCase{"RewardedWatchedThrough", Format::Rewarded, 10.5, true, true},
+                      ManualCloseCase{"RewardedLongAfterTheEnd", Format::Rewarded, 40, true, true},
+                      ManualCloseCase{"InterTooEarly", Format::Interstitial, 1, false, false},
+                      ManualCloseCase{"InterAfterCloseDelay", Format::Interstitial, 3.5, true, false},
+                      ManualCloseCase{"InterLongAfterTheEnd", Format::Interstitial, 30, true, false},
+                      ManualCloseCase{"AppOpenTooEarly", Format::AppOpen, 1, false, false},
+                      ManualCloseCase{"AppOpenAfterCloseDelay", Format::AppOpen, 2.5, true, false}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(AdHouseNetwork, LoadWhileAnAdPlaysPreparesTheNextOne) {
@@ -417,7 +418,7 @@ TEST_F(AdHouseNetwork, DisplayFailureUsesUpTheAd) {
   HouseAdNetwork n(s, true);
   Start(n);
   LoadReady(n, Format::Interstitial, "unit");
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.Show(Format::Interstitial, "unit", "Place");
   Run(n, 6);
   ASSERT_EQ(rec.Kinds(Format::Interstitial), (std::vector<std::string>{"displayFailed"}));
@@ -442,7 +443,7 @@ TEST_P(AdHouseNetworkClick, FullScreenClicksOncePerImpression) {
   HouseAdNetwork n(s, c.autoClose);
   Start(n);
   LoadReady(n, Format::Interstitial, "unit");
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.Show(Format::Interstitial, "unit", "Place");
   Frame(n);
   for (int i = 0; i < c.taps; ++i) n.UserClick();
@@ -463,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdHouseNetworkClick,
 
 TEST_F(AdHouseNetwork, RequestsBeforeInitialisationFail) {
   HouseAdNetwork n(TestSettings(), true);
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.Load(Format::Rewarded, "video");
   n.CreateBanner("banner", Anchor::BottomCenter, 350, Color{});
   n.Load(Format::Interstitial, "");
@@ -487,7 +488,7 @@ TEST_F(AdHouseNetwork, SameSeedReplaysTheSameAds) {
     Time::Control::Reset();
     Random::Seed(42);
     HouseAdNetwork n(s, true);
-    Recorder rec(n);
+    AdRecorder rec(n);
     n.SetSdkKey("key");
     n.Initialize();
     Run(n, 1);
@@ -523,7 +524,7 @@ TEST_P(AdHouseNetworkView, VisibleOnceLoadedAndPaysOncePerShownLoad) {
   const ViewCase& c = GetParam();
   HouseAdNetwork n(TestSettings(), true);
   Start(n);
-  Recorder rec(n);
+  AdRecorder rec(n);
   c.create(n, "view");
   c.show(n, "view");  // shown before it has loaded: nothing to see yet
   Frame(n);
@@ -569,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AdHouseNetwork, BannerLooksAsCreatedMovesAndTakesEveryTap) {
   HouseAdNetwork n(TestSettings(), false);
   Start(n);
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.CreateBanner("banner", Anchor::BottomCenter, 800, Color{1, 1, 1, 0});
   n.ShowBanner("banner");
   ASSERT_TRUE(RunUntil(n, [&] { return n.CurrentScreen().bannerVisible; }, 2.0));
@@ -627,7 +628,7 @@ TEST_P(AdHouseSettingsBad, MalformedFileGivesDefaultsAndTheNetworkStillWorks) {
   HouseAdNetwork n(path, true);
   EXPECT_FALSE(errors_.empty()) << "a bad settings file must be reported";
   EXPECT_EQ(n.GetSettings(), HouseAdNetwork::DefaultSettings());
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.SetSdkKey("any");
   n.Initialize();
   Run(n, 1);
@@ -706,7 +707,7 @@ class AdScriptedNetwork : public AdFixture {
 TEST_F(AdScriptedNetwork, QueuedLoadOutcomesAreUsedInOrderThenTheStandingOne) {
   ScriptedAdNetwork n;
   Start(n);
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.SetLoadOutcome(Format::Interstitial, false, 500);
   n.QueueLoadOutcome(Format::Interstitial, false, 204);
   n.QueueLoadOutcome(Format::Interstitial, true, 0);
@@ -748,7 +749,7 @@ TEST_P(AdScriptedNetworkSequence, EachOutcomeRaisesItsEventsInOneFrame) {
   n.Load(c.format, "unit");
   Frame(n);
   ASSERT_TRUE(n.IsReady(c.format, "unit"));
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.SetShowOutcome(c.format, c.outcome);
   n.Show(c.format, "unit", "Place");
   EXPECT_FALSE(n.IsReady(c.format, "unit"));
@@ -781,7 +782,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AdScriptedNetwork, QueuedShowOutcomesAreUsedInOrderAndOnlyByRealShows) {
   ScriptedAdNetwork n;
   Start(n);
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.QueueShowOutcome(Format::Rewarded, Outcome::Skip);
   n.QueueShowOutcome(Format::Rewarded, Outcome::DisplayFail);
   n.Show(Format::Rewarded, "video", "early");  // nothing loaded: not ready, takes no outcome
@@ -865,7 +866,7 @@ class AdScriptedNetworkInit : public AdScriptedNetwork, public ::testing::WithPa
 TEST_P(AdScriptedNetworkInit, InitialisesAsScripted) {
   const ScriptedInitCase& c = GetParam();
   ScriptedAdNetwork n;
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.SetInitSucceeds(c.succeeds);
   n.SetSdkKey(c.key);
   n.Initialize();
@@ -893,7 +894,7 @@ TEST_F(AdScriptedNetwork, AllSucceedAndAllFailHelpers) {
   for (auto& c : cases) {
     ScriptedAdNetwork& n = *c.net;
     Start(n);
-    Recorder rec(n);
+    AdRecorder rec(n);
     for (Format f : {Format::Rewarded, Format::Interstitial, Format::AppOpen}) n.Load(f, "u");
     n.CreateBanner("b", Anchor::BottomCenter, 350, Color{});
     n.CreateMRec("m", Anchor::TopLeft);
@@ -910,7 +911,7 @@ TEST_F(AdScriptedNetwork, AllSucceedAndAllFailHelpers) {
 TEST_F(AdScriptedNetwork, ViewsPayOncePerShownLoadAndTakeTaps) {
   ScriptedAdNetwork n;
   Start(n);
-  Recorder rec(n);
+  AdRecorder rec(n);
   n.QueueLoadOutcome(Format::Banner, false, 204);
   n.CreateBanner("banner", Anchor::BottomCenter, 350, Color{0, 0, 0, 1});
   n.ShowBanner("banner");

@@ -24,6 +24,7 @@
 #include "Engine/Services/Attribution.h"
 #include "Engine/Services/CrashReporter.h"
 #include "Engine/Services/RemoteConfigService.h"
+#include "Tests/Support/Command.h"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -38,12 +39,7 @@ fs::path MakeTempDir(const char* tag) {
   return tmpl;
 }
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using TestSupport::ReadText;
 
 // Every line of the file parsed as JSON (a line that does not parse fails the test).
 std::vector<ordered_json> ReadRecords(const fs::path& path) {

@@ -67,7 +67,7 @@ namespace {
 using Engine::Json::Read;
 using Engine::Json::Write;
 
-uint32_t Bits(float f) {
+uint32_t BitsOf(float f) {
   uint32_t u;
   std::memcpy(&u, &f, sizeof u);
   return u;
@@ -109,7 +109,7 @@ TEST_P(JsonRoundTripTest, WriteGivesTextAndReadGivesValueBack) {
   std::string error;
   ASSERT_TRUE(Read(c.text, back, &error)) << error;
   EXPECT_EQ(back, c.value);
-  EXPECT_EQ(Bits(back.c), Bits(c.value.c));
+  EXPECT_EQ(BitsOf(back.c), BitsOf(c.value.c));
 }
 
 INSTANTIATE_TEST_SUITE_P(Json, JsonRoundTripTest, ::testing::ValuesIn(kRoundTrips),
@@ -136,7 +136,7 @@ TEST(JsonTest, FloatsUseTheirShortestRoundTripText) {
     EXPECT_EQ(Write(JsonTestFloat{c.value}), std::string(R"({"f":)") + c.text + "}");
     JsonTestFloat back{42.f};
     ASSERT_TRUE(Read(Write(JsonTestFloat{c.value}), back));
-    EXPECT_EQ(Bits(back.f), Bits(c.value));
+    EXPECT_EQ(BitsOf(back.f), BitsOf(c.value));
   }
   struct DoubleCase {
     double value;
@@ -226,14 +226,14 @@ TEST(JsonTest, AllFieldKindsRoundTrip) {
   EXPECT_EQ(back.triple, (std::array<int32_t, 3>{4, 8, 9}));
 }
 
-struct FailureCase {
+struct JsonFailureCase {
   const char* name;
   const char* text;
   const char* message;  // a part the error message must contain
 };
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JsonFailureCase& c, std::ostream* os) { *os << c.name; }
 
-const FailureCase kWrongKinds[] = {
+const JsonFailureCase kWrongKinds[] = {
     {"TextForInt", R"({"a":"1"})", "member 'a': expected an integer, got a string"},
     {"FractionForInt", R"({"a":1.5})", "member 'a': expected an integer, got a fractional number"},
     {"IntOverflow", R"({"a":2147483648})", "member 'a': 2147483648 does not fit a signed 32-bit integer"},
@@ -257,7 +257,7 @@ const FailureCase kWrongKinds[] = {
     {"TrailingGarbage", R"({"a":1} x)", "parse error"},
 };
 
-class JsonFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class JsonFailureTest : public ::testing::TestWithParam<JsonFailureCase> {};
 
 TEST_P(JsonFailureTest, FailsWithMessageAndLeavesTargetUntouched) {
   JsonTestFoo target;

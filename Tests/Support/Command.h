@@ -1,6 +1,6 @@
 #pragma once
-// Test support for the tests that run programs: a shell command's exit code and printed text, and
-// a JSON file read back without exceptions.
+// Test support for the tests that run programs: a shell command's exit code and printed text, a
+// word quoted for the shell, and a file's text or JSON read back without exceptions.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -29,6 +29,21 @@ inline CommandResult RunCommand(const std::string& command) {
   const int status = pclose(pipe);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+/// `s` as one shell word in single quotes (a quote inside is closed, escaped and reopened).
+inline std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+/// The bytes of `file`; empty when it is missing or unreadable.
+inline std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 /// The JSON in `file`; a discarded value when the file is missing or malformed.

@@ -21,12 +21,7 @@ using Tools::Economy::Row;
 
 namespace {
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using TestSupport::ReadText;
 
 std::vector<std::string> Fields(const std::string& line, char by) {
   std::vector<std::string> out;

@@ -16,11 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using TestSupport::Quote;
 
 TEST(ContentFolder, CandidatesAreBesideTheProgramThenUnderItsPrefixUnlessTheEnvironmentNamesOne) {
   const char* before = std::getenv("HEADROOM_DATA_FILES");

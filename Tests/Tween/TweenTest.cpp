@@ -449,7 +449,7 @@ TEST_F(TweenTest, RoutineWaitsForCompletion) {
   EXPECT_EQ(w->resumedAtFrame, 5);
 }
 
-struct BadCase {
+struct BadTweenCase {
   const char* name;
   std::function<Tween()> make;
   bool created;
@@ -459,7 +459,7 @@ TEST_F(TweenTest, BadArgumentsLogAndStaySafe) {
   static float sink = 0;
   auto get = [] { return sink; };
   auto set = [](float v) { sink = v; };
-  const BadCase table[] = {
+  const BadTweenCase table[] = {
       {"NaN end", [&] { return Tweens::To(get, set, std::nanf(""), 1.f); }, false},
       {"no getter", [&] { return Tweens::To(std::function<float()>(), set, 1.f, 1.f); }, false},
       {"no setter", [&] { return Tweens::To(get, std::function<void(float)>(), 1.f, 1.f); }, false},
@@ -471,7 +471,7 @@ TEST_F(TweenTest, BadArgumentsLogAndStaySafe) {
       {"NaN duration finishes at once", [&] { return Tweens::To(get, set, 4.f, std::nanf("")); }, true},
       {"NaN delay is no delay", [&] { return Tweens::To(get, set, 4.f, 0.f).SetDelay(std::nanf("")); }, true},
   };
-  for (const BadCase& c : table) {
+  for (const BadTweenCase& c : table) {
     SCOPED_TRACE(c.name);
     Runtime::Reset();
     sink = 0;

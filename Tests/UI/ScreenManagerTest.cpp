@@ -16,29 +16,29 @@
 
 namespace {
 
-struct ShapeCase {
+struct ScreenShapeCase {
   const char* label;
   float width, height;
   DeviceType type;
   float match;
 };
 
-class ScreenShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+class ScreenShapeTest : public ::testing::TestWithParam<ScreenShapeCase> {};
 
 TEST_P(ScreenShapeTest, ShapeAndScalerMatch) {
-  const ShapeCase& c = GetParam();
+  const ScreenShapeCase& c = GetParam();
   const float a = c.width / c.height;
   EXPECT_EQ(CanvasManager::Classify(a), c.type);
   EXPECT_EQ(CanvasManager::MatchFor(a), c.match);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapeTest,
-                         ::testing::Values(ShapeCase{"Phone9x16Portrait", 1080, 1920, DeviceType::Normal, 0.f},
-                                           ShapeCase{"Tablet3x4Portrait", 1536, 2048, DeviceType::Tablet, 1.f},
-                                           ShapeCase{"TallPhonePortrait", 1080, 2400, DeviceType::Long, 0.f},
-                                           ShapeCase{"Phone16x9Landscape", 1920, 1080, DeviceType::Normal, 1.f},
-                                           ShapeCase{"Tablet4x3Landscape", 2048, 1536, DeviceType::Tablet, 0.f},
-                                           ShapeCase{"Wide21x9Landscape", 2520, 1080, DeviceType::Long, 1.f}),
+                         ::testing::Values(ScreenShapeCase{"Phone9x16Portrait", 1080, 1920, DeviceType::Normal, 0.f},
+                                           ScreenShapeCase{"Tablet3x4Portrait", 1536, 2048, DeviceType::Tablet, 1.f},
+                                           ScreenShapeCase{"TallPhonePortrait", 1080, 2400, DeviceType::Long, 0.f},
+                                           ScreenShapeCase{"Phone16x9Landscape", 1920, 1080, DeviceType::Normal, 1.f},
+                                           ScreenShapeCase{"Tablet4x3Landscape", 2048, 1536, DeviceType::Tablet, 0.f},
+                                           ScreenShapeCase{"Wide21x9Landscape", 2520, 1080, DeviceType::Long, 1.f}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 class TestScreen : public BaseUIMenu {

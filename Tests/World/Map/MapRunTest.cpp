@@ -12,27 +12,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Tests/Support/Command.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
+struct MapRunResult {
   int exitCode = -1;
   std::string errors;  // standard error
 };
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using TestSupport::Quote;
 
-nlohmann::json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return nlohmann::json::parse(ss.str(), nullptr, /*allow_exceptions=*/false);
-}
+using TestSupport::ReadJsonFile;
 
 class MapRun : public ::testing::Test {
  protected:
@@ -44,8 +37,8 @@ class MapRun : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  RunResult Headroom(const std::string& args) {
-    RunResult r;
+  MapRunResult Headroom(const std::string& args) {
+    MapRunResult r;
     const fs::path err = dir_ / "stderr.txt";
     const std::string cmd = std::string(HEADROOM_BINARY) + " " + args + " 2>" + Quote(err.string()) + " >/dev/null";
     const int status = std::system(cmd.c_str());
@@ -66,9 +59,9 @@ class MapRun : public ::testing::Test {
 
 TEST_F(MapRun, FreshMapAfterThirtySeconds) {
   const fs::path dump = dir_ / "s.json";
-  RunResult run = Headroom("--headless --seconds 30 --data-dir " + Data() + " --dump-state " + Quote(dump.string()));
+  MapRunResult run = Headroom("--headless --seconds 30 --data-dir " + Data() + " --dump-state " + Quote(dump.string()));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  nlohmann::json s = ReadJson(dump);
+  nlohmann::json s = ReadJsonFile(dump);
   ASSERT_TRUE(s.is_object());
 
   const auto& slots = s["base"]["slots"];
@@ -134,11 +127,11 @@ TEST_F(MapRun, ScriptedCarryEarnsOnTheSlotAndTheSlotIsRestored) {
                                 "at 14 teleport Base3/Slot0\n"
                                 "at 24.5 teleport Base3/CoinZone0\n");
   const fs::path dump = dir_ / "s.json";
-  RunResult run = Headroom("--headless --seconds 25 --script " + Quote(script.string()) + " --data-dir " + Data() +
+  MapRunResult run = Headroom("--headless --seconds 25 --script " + Quote(script.string()) + " --data-dir " + Data() +
                      " --dump-state " + Quote(dump.string()));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("script line"), std::string::npos) << run.errors;
-  nlohmann::json s = ReadJson(dump);
+  nlohmann::json s = ReadJsonFile(dump);
   const auto& slot = s["base"]["slots"][0];
   ASSERT_TRUE(slot["brainrot"].is_object()) << s["base"].dump();
   const int64_t p = slot["brainrot"]["productivity"].get<int64_t>();
@@ -151,9 +144,9 @@ TEST_F(MapRun, ScriptedCarryEarnsOnTheSlotAndTheSlotIsRestored) {
   const int id = slot["brainrot"]["id"].get<int>();
 
   const fs::path dump2 = dir_ / "s2.json";
-  RunResult again = Headroom("--headless --seconds 12 --data-dir " + Data() + " --dump-state " + Quote(dump2.string()));
+  MapRunResult again = Headroom("--headless --seconds 12 --data-dir " + Data() + " --dump-state " + Quote(dump2.string()));
   ASSERT_EQ(again.exitCode, 0) << again.errors;
-  nlohmann::json s2 = ReadJson(dump2);
+  nlohmann::json s2 = ReadJsonFile(dump2);
   ASSERT_TRUE(s2["base"]["slots"][0]["brainrot"].is_object());
   EXPECT_EQ(s2["base"]["slots"][0]["brainrot"]["id"], id);
   EXPECT_EQ(s2["base"]["totalPerSecond"], p);
@@ -162,7 +155,7 @@ TEST_F(MapRun, ScriptedCarryEarnsOnTheSlotAndTheSlotIsRestored) {
 
 TEST_F(MapRun, BadScriptIsRefusedBeforeTheGameStarts) {
   const fs::path script = Write("bad.txt", "at 1 wait\nat x tap A\n");
-  RunResult run = Headroom("--headless --script " + Quote(script.string()) + " --data-dir " + Data());
+  MapRunResult run = Headroom("--headless --script " + Quote(script.string()) + " --data-dir " + Data());
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.errors.find("line 2"), std::string::npos) << run.errors;
   EXPECT_FALSE(fs::exists(dir_ / "data")) << "nothing written";
@@ -171,20 +164,20 @@ TEST_F(MapRun, BadScriptIsRefusedBeforeTheGameStarts) {
 TEST_F(MapRun, DamagedTablesStillGiveAPlayableMap) {
   // Three rank-weight rows for ten rooms, and a brainrot list that does not parse (the scene's
   // own list is kept).
-  nlohmann::json answer = ReadJson(fs::path(HEADROOM_SOURCE_DIR) / "Assets" / "Data" / "remote_config_bundled.json");
-  nlohmann::json weights = ReadJson(fs::path(HEADROOM_SOURCE_DIR) / "Assets" / "Data" / "Tables" / "rank_weights.json");
+  nlohmann::json answer = ReadJsonFile(fs::path(HEADROOM_SOURCE_DIR) / "Assets" / "Data" / "remote_config_bundled.json");
+  nlohmann::json weights = ReadJsonFile(fs::path(HEADROOM_SOURCE_DIR) / "Assets" / "Data" / "Tables" / "rank_weights.json");
   weights["ratioRanks"] = nlohmann::json(weights["ratioRanks"].begin(), weights["ratioRanks"].begin() + 3);
   answer["rank_weights"] = weights.dump();
   answer["brainrot_table"] = "{\"listBrainrot\": [";
   const fs::path config = Write("config.json", answer.dump());
   const fs::path dump = dir_ / "s.json";
-  RunResult run = Headroom("--headless --seconds 14 --remote-config " + Quote("file://" + config.string()) + " --data-dir " +
+  MapRunResult run = Headroom("--headless --seconds 14 --remote-config " + Quote("file://" + config.string()) + " --data-dir " +
                      Data() + " --dump-state " + Quote(dump.string()));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_NE(run.errors.find("no rank-weight row for head room 3"), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find("brainrot list does not parse"), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find("using the scene's own"), std::string::npos) << run.errors;
-  nlohmann::json s = ReadJson(dump);
+  nlohmann::json s = ReadJsonFile(dump);
   ASSERT_EQ(s["headRooms"].size(), 10u);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(s["headRooms"][i]["brainrots"].empty()) << i;
   for (int i = 3; i < 10; ++i) EXPECT_TRUE(s["headRooms"][i]["brainrots"].empty()) << i;
