@@ -105,20 +105,20 @@ void ShoeModel(GameObject* model, const ShoeLook& s, int layer) {
   }
 }
 
-// The carpet: a rug under the feet with a rainbow border.
+// The carpet: a rug at the feet with a rainbow border, lying on top of the ground the feet stand on.
 GameObject* Carpet(Transform* holder, int layer) {
   GameObject* carpet = Node("Carpet", holder);
   carpet->SetLayer(layer);
-  Part("Rug", carpet->transform(), Desc(Shape::Box, {1.3f, 0.06f, 1.9f}, {0.f, -0.04f, 0.f}, Rgb(150, 40, 120)))
+  Part("Rug", carpet->transform(), Desc(Shape::Box, {1.3f, 0.06f, 1.9f}, {0.f, 0.05f, 0.f}, Rgb(150, 40, 120)))
       ->gameObject()
       ->SetLayer(layer);
   Engine::MeshRenderer* border =
-      Part("Border", carpet->transform(), Desc(Shape::Box, {1.45f, 0.04f, 2.05f}, {0.f, -0.06f, 0.f}, glm::vec4(1.f)));
+      Part("Border", carpet->transform(), Desc(Shape::Box, {1.45f, 0.04f, 2.05f}, {0.f, 0.03f, 0.f}, glm::vec4(1.f)));
   border->gameObject()->SetLayer(layer);
   border->gameObject()->AddComponent<MOX_ChangeColorMaterial>()->_mesh = border;
   for (int end = -1; end <= 1; end += 2)
     Part(end < 0 ? "TasselBack" : "TasselFront", carpet->transform(),
-         Desc(Shape::Box, {1.3f, 0.03f, 0.12f}, {0.f, -0.05f, end * 1.08f}, Rgb(255, 210, 80)))
+         Desc(Shape::Box, {1.3f, 0.03f, 0.12f}, {0.f, 0.03f, end * 1.08f}, Rgb(255, 210, 80)))
         ->gameObject()
         ->SetLayer(layer);
   carpet->SetActive(false);

@@ -210,7 +210,7 @@ TEST_F(FigurePoseTest, ThePlayerSitsOnTheCarpetWhileItsLayerIsOn) {
   pose->Apply(1.f);
   for (Engine::Transform* leg : {pose->legL, pose->legR}) {
     EXPECT_GT(Hang(leg->localRotation()).z, 0.95f) << "legs out in front";
-    EXPECT_NEAR(Foot(leg).y, 0.f, 0.15f) << "resting on the rug, at the feet's level";
+    EXPECT_NEAR(Foot(leg).y, 0.19f, 0.06f) << "the legs lie a rug and a leg's half thickness over the feet's level";
   }
   EXPECT_LT(HeadTop().y, standing - 0.5f) << "seated, lower than standing";
   // Lying poses keep their own shape; off the carpet the figure stands again.

@@ -17,7 +17,7 @@ using Engine::GameObject;
 using Engine::Transform;
 
 constexpr float kPi = 3.14159265f;
-constexpr float kCarpetSeat = -0.72f;  // the rig's drop that puts the seat (hip less a leg's thickness) on the feet's level
+constexpr float kCarpetSeat = -0.64f;  // the rig's drop that puts the seat (hip less a leg's thickness) on the rug
 
 glm::quat Euler(float x, float y, float z) { return glm::quat(glm::radians(glm::vec3(x, y, z))); }
 glm::quat RotX(float degrees) { return Euler(degrees, 0.f, 0.f); }
@@ -214,7 +214,7 @@ PoseTargets ComputePose(Pose p, float cycle, float slap, bool carrying, bool onC
   }
   const bool lying = p == Pose::Sleep || p == Pose::Death;
   if (onCarpet && !lying) {
-    // Seated on the rug: legs straight out in front, the seat on the feet's level.
+    // Seated on the rug: legs straight out in front, the seat on the rug at the feet.
     t.legL = Euler(-90.f, 0.f, -6.f);
     t.legR = Euler(-90.f, 0.f, 6.f);
     t.rig = glm::quat(1.f, 0.f, 0.f, 0.f);
