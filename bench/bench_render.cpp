@@ -12,7 +12,12 @@
 //     "ui" (canvas elements);
 //   - scene only, averaged over the frames: "cpu_ms", the CPU side of a frame (collecting the
 //     scene's instances, culling and laying out the labels, collecting and laying out the
-//     canvases), and its parts "scene_ms", "label_ms", "canvas_ms".
+//     canvases), and its parts "scene_ms", "label_ms", "canvas_ms";
+//   - scene only, medians: "proc_cpu_ms", the CPU time of a frame in the whole process (the
+//     driver's rasteriser threads too), "main_cpu_ms" the part of this thread (the game, the
+//     driver's vertex work), and "cpu_ratio", the process CPU time of a scene frame over an empty
+//     one's. On a machine busy with other work the wall times swing with the load; the CPU
+//     times show what the frame itself costs.
 // The game runs 10 s of simulated time first (loading, then the game scene), then stands still
 // while frames are drawn, so every frame draws the same scene.
 #include <benchmark/benchmark.h>
@@ -23,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 #include "Engine/Core/Log.h"
@@ -46,13 +52,33 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Wall seconds of `draw` followed by the swap.
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// What one frame cost: wall seconds, and CPU seconds of the whole process (the driver's
+// rasteriser threads too) and of this thread alone.
+struct FrameCost {
+  double wall = 0, process = 0, thread = 0;
+};
+std::vector<double> FieldOf(const std::vector<FrameCost>& v, double FrameCost::*field) {
+  std::vector<double> out;
+  out.reserve(v.size());
+  for (const FrameCost& c : v) out.push_back(c.*field);
+  return out;
+}
+
+// `draw` followed by the swap.
 template <class Draw>
-double TimeFrame(Draw draw, const glm::ivec2& size) {
+FrameCost TimeFrame(Draw draw, const glm::ivec2& size) {
+  const double p0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID), t0c = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   const auto t0 = Clock::now();
   draw(size);
   Engine::Desktop::Swap();
-  return Seconds(Clock::now() - t0);
+  return {Seconds(Clock::now() - t0), CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - p0,
+          CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0c};
 }
 
 void Report(benchmark::State& state, double wall, int64_t frames) {
@@ -65,17 +91,17 @@ void BM_SceneFrame(benchmark::State& state) {
   const glm::ivec2 size = Engine::Desktop::DrawableSize();
   auto scene = [](const glm::ivec2& s) { Engine::Render::DrawFrame(s); };
   auto empty = [](const glm::ivec2& s) { Engine::Render::DrawEmptyFrame(s); };
-  std::vector<double> sceneTimes, emptyTimes;
+  std::vector<FrameCost> sceneTimes, emptyTimes;
   double wall = 0, sceneMs = 0, labelMs = 0, canvasMs = 0;
   Engine::Render::FrameStats stats;
   for (auto _ : state) {
-    const double t = TimeFrame(scene, size);
+    const FrameCost t = TimeFrame(scene, size);
     stats = Engine::Render::LastFrameStats();
     state.PauseTiming();
     emptyTimes.push_back(TimeFrame(empty, size));
     state.ResumeTiming();
     sceneTimes.push_back(t);
-    wall += t;
+    wall += t.wall;
     sceneMs += stats.sceneMs;
     labelMs += stats.labelMs;
     canvasMs += stats.canvasMs;
@@ -96,8 +122,12 @@ void BM_SceneFrame(benchmark::State& state) {
   // The drawn game's whole footprint so far: the process's peak resident set, the driver's too.
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) == 0) state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
-  const double emptyMedian = Median(emptyTimes);
-  if (emptyMedian > 0) state.counters["ratio"] = Median(sceneTimes) / emptyMedian;
+  const double emptyMedian = Median(FieldOf(emptyTimes, &FrameCost::wall));
+  if (emptyMedian > 0) state.counters["ratio"] = Median(FieldOf(sceneTimes, &FrameCost::wall)) / emptyMedian;
+  state.counters["proc_cpu_ms"] = Median(FieldOf(sceneTimes, &FrameCost::process)) * 1000.0;
+  state.counters["main_cpu_ms"] = Median(FieldOf(sceneTimes, &FrameCost::thread)) * 1000.0;
+  const double emptyCpu = Median(FieldOf(emptyTimes, &FrameCost::process));
+  if (emptyCpu > 0) state.counters["cpu_ratio"] = Median(FieldOf(sceneTimes, &FrameCost::process)) / emptyCpu;
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -106,7 +136,7 @@ void BM_EmptyFrame(benchmark::State& state) {
   double wall = 0;
   int64_t frames = 0;
   for (auto _ : state) {
-    wall += TimeFrame([](const glm::ivec2& s) { Engine::Render::DrawEmptyFrame(s); }, size);
+    wall += TimeFrame([](const glm::ivec2& s) { Engine::Render::DrawEmptyFrame(s); }, size).wall;
     ++frames;
   }
   Report(state, wall, frames);

@@ -1,6 +1,7 @@
 // The canvas pass: every root canvas in sorting order, each tree depth first, images as
-// procedural sprites (Engine/Render/Sprites.h) and texts from the shared glyph atlas, all in one
-// batch so the hierarchy order is the drawing order.
+// procedural sprites (Engine/Render/Sprites.h) and texts from the shared glyph atlas, in one
+// buffer in the hierarchy order, then regrouped by program where elements share no pixel
+// (UiBatch::GroupByFamily), so the picture is that of the hierarchy order.
 #include <algorithm>
 #include <unordered_set>
 
@@ -40,6 +41,7 @@ struct State {
   bool ready = false;
   UiBatch::LayoutCache<TextInputs> cache;
   std::vector<UiBatch::Vertex> vertices;
+  std::vector<uint32_t> starts;  // where each element's vertices begin
 };
 
 State& S() {
@@ -212,29 +214,33 @@ int Prepare(const glm::ivec2& viewport) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const uint64_t generation = font ? font->atlas().generation() : 0;
     s.vertices.clear();
+    s.starts.clear();
     drawn = 0;
     for (const Item& item : items) {
+      const size_t before = s.vertices.size();
       if (dynamic_cast<const UI::Image*>(item.graphic)) {
-        const size_t before = s.vertices.size();
         AppendImage(s.vertices, item);
         drawn += s.vertices.size() > before;
       } else if (font) {
         drawn += AppendText(s.vertices, item, *font, s);
       }
+      if (s.vertices.size() > before) s.starts.push_back(static_cast<uint32_t>(before));
     }
     if (!font || font->atlas().generation() == generation) break;
   }
   s.cache.EndFrame();
+  // Fewer program changes: elements that share no pixel are drawn with others of their kind.
+  UiBatch::GroupByFamily(s.vertices, s.starts);
   return drawn;
 }
 
-void DrawPrepared() {
+int DrawPrepared() {
   State& s = S();
-  if (!s.ready) return;
+  if (!s.ready) return 0;
   UiBatch::UploadAtlas();
   // The canvas works in screen pixels with the origin bottom-left, like the viewport.
   const glm::vec2 screen = UI::Canvas::ScreenSize();
-  UiBatch::Draw(s.vertices, glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f), false);
+  return UiBatch::Draw(s.vertices, glm::ortho(0.f, screen.x, 0.f, screen.y, -1.f, 1.f), false);
 }
 
 }  // namespace Engine::Render::CanvasDraw

@@ -564,11 +564,13 @@ void DrawSky(const glm::mat4* viewProj) {
   ++s.stats.drawCalls;
 }
 
-/// The screen radius in pixels of a bounding sphere at `centre` (0 behind the camera).
-float PixelRadius(const glm::vec4& sphere, const glm::mat4& view, const glm::mat4& proj, int viewportHeight) {
-  const float depth = -(view * glm::vec4(glm::vec3(sphere), 1.f)).z;
-  if (depth <= sphere.w) return 1e30f;  // the camera is inside or near it: full detail
-  return sphere.w * proj[1][1] * 0.5f * static_cast<float>(viewportHeight) / (depth - sphere.w);
+/// The screen radius in pixels of a curve of `radius` metres on a shape inside the bounding sphere
+/// `bounds`, at the bounds' nearest depth (huge when the camera is inside or near them).
+float PixelRadius(float radius, const glm::vec4& bounds, const glm::mat4& view, const glm::mat4& proj,
+                  int viewportHeight) {
+  const float depth = -(view * glm::vec4(glm::vec3(bounds), 1.f)).z;
+  if (depth <= bounds.w) return 1e30f;
+  return radius * proj[1][1] * 0.5f * static_cast<float>(viewportHeight) / (depth - bounds.w);
 }
 
 /// Collects the visible mesh renderers into per-instance data and batches (no GL).
@@ -587,7 +589,10 @@ void CollectMeshes(const glm::mat4& view, const glm::mat4& proj, const glm::mat4
     const glm::mat4 m = r->ShapeMatrix();
     const glm::vec4 sphere = SceneDraw::BoundingSphere(m);
     if (!frustum.Sees(glm::vec3(sphere), sphere.w)) continue;
-    const int detail = Shapes::DetailFor(r->shape, PixelRadius(sphere, view, proj, viewportHeight));
+    const int detail =
+        Shapes::IsRound(r->shape)
+            ? Shapes::DetailFor(r->shape, PixelRadius(Shapes::RoundRadius(r->shape, m), sphere, view, proj, viewportHeight))
+            : 0;
     const GpuMesh* gpu = MeshFor(*r, detail);
     if (!gpu || gpu->count == 0) continue;
     const UI::Material* mat = r->sharedMaterial().get();
@@ -955,12 +960,12 @@ void DrawFrame(const glm::ivec2& pixels) {
     DrawLinesAndParticles(viewProj);
     glBindVertexArray(0);
     glUseProgram(0);
-    if (s.textReady) TextDraw::DrawPrepared(viewProj);
+    if (s.textReady) s.stats.drawCalls += TextDraw::DrawPrepared(viewProj);
   }
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(GL_TRUE);
-  if (s.canvasReady) CanvasDraw::DrawPrepared();
+  if (s.canvasReady) s.stats.drawCalls += CanvasDraw::DrawPrepared();
 }
 
 const FrameStats& LastFrameStats() { return S().stats; }

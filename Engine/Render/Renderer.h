@@ -9,8 +9,10 @@
 //
 // Meshes, shadows and sprites are drawn instanced: one draw per run of instances sharing face
 // culling, program and mesh (SceneDraw::MakeBatches), each render state set once per run. Round
-// shapes small on screen use coarser levels of detail (Shapes::DetailFor). Everything the CPU
-// works out for a frame (instances, label and canvas layout) is collected before the first GL call.
+// shapes use coarser levels of detail as their curves get smaller on screen (Shapes::DetailFor).
+// The labels and the canvas are drawn by three small programs (UiBatch::Family), the canvas
+// regrouped so each program's pieces come together. Everything the CPU works out for a frame
+// (instances, label and canvas layout) is collected before the first GL call.
 //
 // Shaders by material name: meshes "Lit" (default), "Unlit", "Rainbow" ("_Speed", "_Scale"),
 // "Celestial" ("_Density", "_Twinkle"); any other name is drawn Lit after one error line. A
@@ -31,7 +33,7 @@ namespace Engine::Render {
 
 /// Counters of the last drawn frame.
 struct FrameStats {
-  int drawCalls = 0;
+  int drawCalls = 0;  // the scene's, the labels' and the canvas's
   /// Program switches, vertex array binds and face-culling changes of the scene passes.
   int stateChanges = 0;
   int meshes = 0;

@@ -1,5 +1,6 @@
 #include "Engine/Render/Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -12,10 +13,10 @@ namespace {
 
 // Segments round the Y axis at each level of detail (each a multiple of 4, so the shape still
 // reaches its bounds on X and Z); a sphere has half as many rings from pole to pole.
-constexpr int kSegmentsAt[kDetailLevels] = {28, 16, 12, 8};
+constexpr int kSegmentsAt[kDetailLevels] = {28, 24, 20, 16, 12, 8, 4};
 // The largest on-screen radius (pixels) each level serves: a circle of N segments strays from
 // the true outline by r (1 - cos(pi / N)), kept under half a pixel.
-constexpr float kMaxRadiusAt[kDetailLevels] = {1e30f, 26.f, 14.f, 6.5f};
+constexpr float kMaxRadiusAt[kDetailLevels] = {1e30f, 58.f, 40.f, 26.f, 14.f, 6.5f, 1.7f};
 
 /// A point of a profile turned round the Y axis: distance from the axis, height, and the
 /// outward normal in the (radial, y) plane.
@@ -159,6 +160,19 @@ int DetailFor(MeshRenderer::Shape shape, float pixelRadius) {
   int level = 1;
   while (level + 1 < kDetailLevels && pixelRadius < kMaxRadiusAt[level + 1]) ++level;
   return level;
+}
+
+float RoundRadius(MeshRenderer::Shape shape, const glm::mat4& m) {
+  using S = MeshRenderer::Shape;
+  const float across = 0.5f * std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2])));
+  const float height = glm::length(glm::vec3(m[1]));
+  switch (shape) {
+    case S::Sphere: return std::max(across, 0.5f * height);
+    case S::Capsule: return std::max(across, 0.25f * height);  // each end a quarter of the height
+    case S::Cylinder:
+    case S::Cone: return across;
+    default: return 0.f;
+  }
 }
 
 MeshData Build(MeshRenderer::Shape shape, int detail) {

@@ -11,17 +11,22 @@
 namespace Engine::Render::Shapes {
 
 /// Levels of detail of the round shapes (sphere, capsule, cylinder, cone): level 0 is the full
-/// shape (28 segments round the axis), each further level fewer segments (16, 12, 8) for shapes
-/// small on screen. Boxes and planes have one level.
-inline constexpr int kDetailLevels = 4;
+/// shape (28 segments round the axis), each further level fewer segments (24, 20, 16, 12, 8, 4)
+/// for shapes smaller on screen. Boxes and planes have one level.
+inline constexpr int kDetailLevels = 7;
 
 /// True for the shapes turned round the Y axis, which have levels of detail.
 bool IsRound(MeshRenderer::Shape shape);
 
-/// The level that draws a shape whose bounds are `pixelRadius` pixels across on screen (radius)
-/// without its outline straying half a pixel from the full shape's: 0 for anything large (and for
-/// boxes, planes and meshes), coarser levels as the radius falls.
+/// The level that draws a round shape whose curved outline has a radius of `pixelRadius` pixels
+/// on screen (RoundRadius) without that outline straying half a pixel from a true circle's: 0 for
+/// anything large (and for boxes, planes and meshes), coarser levels as the radius falls.
 int DetailFor(MeshRenderer::Shape shape, float pixelRadius);
+
+/// The world radius of the curves a round shape drawn with `shapeMatrix` is made of: the circle
+/// round its axis (a sphere's and a capsule's ends curve over their height too, and the larger
+/// radius counts). 0 for boxes, planes and meshes.
+float RoundRadius(MeshRenderer::Shape shape, const glm::mat4& shapeMatrix);
 
 /// The triangles of a procedural shape at a level of detail (out of range: the full shape);
 /// Shape::Mesh gives an empty mesh.

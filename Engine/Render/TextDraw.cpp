@@ -159,11 +159,11 @@ int PrepareWorldTexts(const glm::mat4& view, const glm::mat4& projection, const 
   return drawn;
 }
 
-void DrawPrepared(const glm::mat4& viewProjection) {
+int DrawPrepared(const glm::mat4& viewProjection) {
   State& s = S();
-  if (!s.ready) return;
+  if (!s.ready) return 0;
   UiBatch::UploadAtlas();
-  UiBatch::Draw(s.vertices, viewProjection, true);
+  return UiBatch::Draw(s.vertices, viewProjection, true);
 }
 
 }  // namespace Engine::Render::TextDraw

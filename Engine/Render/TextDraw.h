@@ -50,8 +50,9 @@ bool OnScreen(const SceneDraw::Frustum& frustum, const glm::vec3& position, cons
 /// `viewport` is the framebuffer size in pixels. Returns the labels to draw.
 int PrepareWorldTexts(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& cameraPosition,
                       const glm::quat& cameraRotation, const glm::ivec2& viewport);
-/// Draws what PrepareWorldTexts collected (depth tested against the scene, not written).
-void DrawPrepared(const glm::mat4& viewProjection);
+/// Draws what PrepareWorldTexts collected (depth tested against the scene, not written); returns
+/// the draws it made.
+int DrawPrepared(const glm::mat4& viewProjection);
 /// Every WorldText PrepareWorldTexts looks at (visible, with text), in hierarchy order.
 std::vector<UI::WorldText*> VisibleWorldTexts();
 
@@ -73,8 +74,8 @@ void Shutdown();
 /// tree in hierarchy order (parents before children, siblings in order): images (colour, sprite,
 /// fill), texts, with CanvasGroup alpha applied. No GL. Returns the elements to draw.
 int Prepare(const glm::ivec2& viewport);
-/// Draws what Prepare collected.
-void DrawPrepared();
+/// Draws what Prepare collected; returns the draws it made (one per run of a program, UiBatch::RunsOf).
+int DrawPrepared();
 
 /// One element of the canvas pass.
 struct Item {

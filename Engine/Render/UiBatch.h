@@ -26,7 +26,36 @@ struct Vertex {
   glm::vec4 params; // mode, p1 (corner radius / ring width px / outline texels: 1 or 2), p2 (ring inside alpha), shade
 };
 
-/// Makes the program, buffers and atlas texture, and opens the font (once for both passes;
+/// The modes come in three programs, each doing only its own kind's work per pixel: plain
+/// rectangles (a flat colour, the large covers and panels), the shapes with an edge (rounded
+/// rectangles, discs, rings) and the glyphs (plain or outlined, reading the atlas). A software
+/// rasteriser runs every branch of one program for every pixel, so one program for all would make
+/// a full-screen cover cost a glyph's texture read and a ring's edge on every pixel.
+enum class Family : int { Plain = 0, Shape = 1, Glyph = 2 };
+inline constexpr int kFamilies = 3;
+/// The program of a mode (a vertex's params.x, rounded): 0 plain, 4 and above glyphs, any other
+/// value a shape (as the one program before drew them).
+Family FamilyOf(float mode);
+
+/// A run of vertices [first, first + count) drawn by one program.
+struct Run {
+  Family family = Family::Plain;
+  uint32_t first = 0, count = 0;
+};
+/// Cuts triangles into runs of one family, in their order (so the drawing order is kept); a
+/// last incomplete triangle is left out.
+std::vector<Run> RunsOf(const std::vector<Vertex>& triangles);
+
+/// Regroups flat (screen-space) triangles so that each family's pieces come together in as few
+/// runs as the picture allows. A piece is the run of one family from each start in `pieceStarts`
+/// (ascending vertex indices, the first 0) to the next start, split where the family changes.
+/// Where two pieces' bounds overlap, or touch, their order stays; pieces that share no pixel may
+/// change places, which changes nothing on screen. Each piece is lifted to the earliest layer
+/// that keeps the order of what it overlaps (a layer further when that has another family), and
+/// the layers are drawn in turn, each family's pieces together, in their old order.
+void GroupByFamily(std::vector<Vertex>& vertices, const std::vector<uint32_t>& pieceStarts);
+
+/// Makes the programs, buffers and atlas texture, and opens the font (once for both passes;
 /// reference counted). False with the reason only when GL fails; a missing font is reported by
 /// FontError() and leaves GetFont() null.
 bool Acquire(std::string& why);
@@ -57,9 +86,10 @@ void AppendText(std::vector<Vertex>& out, const TextLayout& layout, const glm::v
   }
 }
 
-/// Draws triangles with `mvp`; depth tested (not written) when `depthTest`, else over everything.
-/// Restores the blend, depth and cull state it changes. Returns false when nothing was drawn.
-bool Draw(const std::vector<Vertex>& triangles, const glm::mat4& mvp, bool depthTest);
+/// Draws triangles with `mvp`; depth tested (not written) when `depthTest`, else over everything:
+/// one buffer upload, one draw per run of a family (RunsOf). Restores the blend, depth and cull
+/// state it changes. Returns the number of draws (0: nothing was drawn).
+int Draw(const std::vector<Vertex>& triangles, const glm::mat4& mvp, bool depthTest);
 
 /// Text layouts kept from frame to frame, one per element that draws text (`owner`), so a text
 /// that does not change is laid out once. The layout is made again when the element's `Inputs`

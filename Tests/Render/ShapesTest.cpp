@@ -3,9 +3,12 @@
 // normals and lose only their broken triangles; the shape matrix's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Engine/Render/MeshRenderer.h"
@@ -81,11 +84,14 @@ TEST(ShapeDetail, CoarserLevelsOnlyForRoundShapesSmallOnScreen) {
     int detail;
   } cases[] = {
       {"a large sphere is whole", Shape::Sphere, 300.f, 0},
-      {"just over the first cut is whole", Shape::Sphere, 26.5f, 0},
-      {"a mid-sized capsule", Shape::Capsule, 20.f, 1},
-      {"a small cylinder", Shape::Cylinder, 10.f, 2},
-      {"a speck of a cone", Shape::Cone, 2.f, 3},
-      {"nothing on screen is the coarsest", Shape::Sphere, 0.f, 3},
+      {"just over the first cut is whole", Shape::Sphere, 58.5f, 0},
+      {"a big sphere", Shape::Sphere, 50.f, 1},
+      {"a sphere a third the height", Shape::Sphere, 30.f, 2},
+      {"a mid-sized capsule", Shape::Capsule, 20.f, 3},
+      {"a small cylinder", Shape::Cylinder, 10.f, 4},
+      {"a small cone", Shape::Cone, 5.f, 5},
+      {"a speck of a cone", Shape::Cone, 1.f, 6},
+      {"nothing on screen is the coarsest", Shape::Sphere, 0.f, 6},
       {"boxes have one level", Shape::Box, 2.f, 0},
       {"planes have one level", Shape::Plane, 2.f, 0},
       {"caller meshes have one level", Shape::Mesh, 2.f, 0},
@@ -106,6 +112,57 @@ TEST(ShapeDetail, CoarserLevelsOnlyForRoundShapesSmallOnScreen) {
   }
   EXPECT_EQ(Sh::Build(Shape::Sphere, 99).indices.size(), Sh::Build(Shape::Sphere).indices.size())
       << "an unknown level is the whole shape";
+}
+
+TEST(ShapeDetail, TheChosenLevelKeepsTheOutlineWithinHalfAPixel) {
+  namespace Sh = Engine::Render::Shapes;
+  // The segments of a level: the corners of the cylinder's top rim (the seam's twin left out).
+  auto segments = [](int detail) {
+    const Engine::MeshData m = Sh::Build(Shape::Cylinder, detail);
+    std::vector<glm::vec2> rim;
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+      const glm::vec3 p = m.positions[i];
+      if (std::abs(p.y - 0.5f) > 1e-5f || m.normals[i].y < 0.5f || std::hypot(p.x, p.z) < 0.4f) continue;
+      bool seen = false;
+      for (const glm::vec2& q : rim) seen = seen || glm::length(q - glm::vec2(p.x, p.z)) < 1e-4f;
+      if (!seen) rim.emplace_back(p.x, p.z);
+    }
+    return static_cast<int>(rim.size());
+  };
+  EXPECT_EQ(segments(0), 28);
+  int coarsest = 1000;
+  for (float r = 0.25f; r < 400.f; r *= 1.1f) {
+    const int n = segments(Sh::DetailFor(Shape::Sphere, r));
+    coarsest = std::min(coarsest, n);
+    // A chord of a circle of radius r cut into n segments lies r (1 - cos(pi / n)) inside it.
+    if (r < 80.f) EXPECT_LE(r * (1.f - std::cos(glm::pi<float>() / n)), 0.5f) << r << " px, " << n << " segments";
+  }
+  EXPECT_EQ(coarsest, 4) << "specks get the coarsest level";
+}
+
+TEST(ShapeDetail, TheRadiusOfARoundShapesCurves) {
+  namespace Sh = Engine::Render::Shapes;
+  auto sized = [](glm::vec3 size, float turn = 0.f) {
+    return glm::scale(glm::rotate(glm::mat4(1.f), turn, glm::vec3(0, 0, 1)), size);
+  };
+  struct Case {
+    const char* label;
+    Shape shape;
+    glm::mat4 m;
+    float radius;
+  } cases[] = {
+      {"a unit sphere", Shape::Sphere, sized({1, 1, 1}), 0.5f},
+      {"a sphere stretched across", Shape::Sphere, sized({3, 1, 1}), 1.5f},
+      {"a sphere stretched up", Shape::Sphere, sized({1, 4, 2}), 2.f},
+      {"a standing capsule: its ends are as round as its body", Shape::Capsule, sized({1, 2, 1}), 0.5f},
+      {"a tall capsule's ends curve over a quarter of its height", Shape::Capsule, sized({1, 6, 1}), 1.5f},
+      {"a cylinder: the circle round its axis, whatever its height", Shape::Cylinder, sized({2, 10, 1}), 1.f},
+      {"a cone turned on its side keeps its base", Shape::Cone, sized({2, 1, 2}, 1.2f), 1.f},
+      {"a box has no curve", Shape::Box, sized({5, 5, 5}), 0.f},
+      {"a plane has no curve", Shape::Plane, sized({5, 5, 5}), 0.f},
+      {"a caller's mesh has no curve", Shape::Mesh, sized({5, 5, 5}), 0.f},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(Sh::RoundRadius(c.shape, c.m), c.radius, 1e-5f) << c.label;
 }
 
 TEST(ShapeProfiles, CapsuleEndsAreRoundAndItsMiddleStraight) {
