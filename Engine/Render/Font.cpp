@@ -234,7 +234,14 @@ bool ClosesPhrase(char32_t c) {
 struct Font::Impl {
   std::string path;
   bool ttfStarted = false;
-  std::map<std::pair<int, bool>, TTF_Font*> faces;  // (bucket, bold)
+  // One open face per weight, set to the size asked for: the font file's tables are read once
+  // for each, not once for every raster size.
+  struct OpenFace {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    bool failed = false;  // did not open: not tried again
+  };
+  OpenFace faces[2];  // plain, bold
   std::unordered_map<uint64_t, Glyph> glyphs;
   GlyphAtlas atlas;
   int64_t rasterised = 0;
@@ -243,18 +250,28 @@ struct Font::Impl {
 
   explicit Impl(int atlasSize) : atlas(atlasSize) {}
 
+  /// The face of a weight at `bucket` pixels; valid until the next call asks for another size.
   TTF_Font* Face(int bucket, bool bold) {
-    auto it = faces.find({bucket, bold});
-    if (it != faces.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), bucket, 0);
-    if (!f) {
-      Log::Errorf("font: {} at {} px did not open: {}", path, bucket, TTF_GetError());
-    } else {
-      TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-      if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    OpenFace& f = faces[bold ? 1 : 0];
+    if (f.failed) return nullptr;
+    if (!f.font) {
+      f.font = TTF_OpenFontIndex(path.c_str(), bucket, 0);
+      if (!f.font) {
+        Log::Errorf("font: {} at {} px did not open: {}", path, bucket, TTF_GetError());
+        f.failed = true;
+        return nullptr;
+      }
+      TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
+      if (bold) TTF_SetFontStyle(f.font, TTF_STYLE_BOLD);
+      f.size = bucket;
+    } else if (f.size != bucket) {
+      if (TTF_SetFontSize(f.font, bucket) != 0) {
+        Log::Errorf("font: {} at {} px: {}", path, bucket, TTF_GetError());
+        return nullptr;
+      }
+      f.size = bucket;
     }
-    faces[{bucket, bold}] = f;
-    return f;
+    return f.font;
   }
 
   char32_t Resolve(TTF_Font* face, char32_t cp) {
@@ -357,15 +374,16 @@ bool Font::Open(const std::string& path, std::string& why) {
     return false;
   }
   impl_->path = path;
-  impl_->faces[{32, false}] = probe;
+  impl_->faces[0] = {probe, 32, false};
   TTF_SetFontHinting(probe, TTF_HINTING_LIGHT);
   return true;
 }
 
 void Font::Close() {
-  for (auto& [k, f] : impl_->faces)
-    if (f) TTF_CloseFont(f);
-  impl_->faces.clear();
+  for (auto& f : impl_->faces) {
+    if (f.font) TTF_CloseFont(f.font);
+    f = {};
+  }
   impl_->glyphs.clear();
   impl_->path.clear();
   if (impl_->ttfStarted) {

@@ -135,7 +135,9 @@ TEST(ShapeDetail, TheChosenLevelKeepsTheOutlineWithinHalfAPixel) {
     const int n = segments(Sh::DetailFor(Shape::Sphere, r));
     coarsest = std::min(coarsest, n);
     // A chord of a circle of radius r cut into n segments lies r (1 - cos(pi / n)) inside it.
-    if (r < 80.f) EXPECT_LE(r * (1.f - std::cos(glm::pi<float>() / n)), 0.5f) << r << " px, " << n << " segments";
+    if (r < 80.f) {
+      EXPECT_LE(r * (1.f - std::cos(glm::pi<float>() / n)), 0.5f) << r << " px, " << n << " segments";
+    }
   }
   EXPECT_EQ(coarsest, 4) << "specks get the coarsest level";
 }
