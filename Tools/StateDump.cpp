@@ -7,6 +7,7 @@
 
 #include "GearDump.h"
 #include "LooksDump.h"
+#include "TutorialDump.h"
 #include "NotificationsDump.h"
 #include "RewardsDump_Online.h"
 #include "RewardsDump_Offline.h"
@@ -437,6 +438,7 @@ Engine::Json::Value Capture() {
   d["rebirth"] = Rebirth();
   d["gear"] = Gear(hud ? hud->gearShopPopup : nullptr);
   d["coilGift"] = CoilGift();
+  d["tutorial"] = Tutorial();
   d["leaderBoard"] = LeaderBoard();
   d["collection"] = Collection();
   d["sell"] = SellWindow();

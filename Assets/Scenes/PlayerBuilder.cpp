@@ -10,6 +10,7 @@
 #include "Engine/Physics/LayerMask.h"
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "GamePlay/MOX_GameManager.h"
 #include "Player/MOX_AnimEvent.h"
 #include "Player/MOX_Attack.h"
@@ -155,6 +156,10 @@ MOX_PlayerProcessing* BuildPlayer(const Level& L, MOX_GameManager* gm, MOX_Canva
   Looks::AddEffect(player->effectDeath, Looks::Effect::Death);
   player->effectDeath->SetActive(false);
   player->arrowTut = Node("GuideLine", nullptr);
+  // Drawn in the world: a bright ribbon from the player's feet to the place the tutorial means.
+  auto* guide = player->arrowTut->AddComponent<Engine::LineRenderer>();
+  guide->width = 0.45f;
+  guide->color = {1.f, 0.86f, 0.2f, 1.f};
   player->arrowTut->SetActive(false);
 
   // The camera: two rigs copying the follow target, the third-person one active.

@@ -31,6 +31,7 @@ const Named kNamed[] = {
     {"circle", {Shape::Disc, 0.f, {1.f, 1.f, 1.f, 1.f}, 0.f, 0.f}},
     {"attack_fill", {Shape::Disc, 0.f, {0.f, 0.f, 0.f, 0.55f}, 0.f, 0.f}},
     {"popup_cover", {Shape::Rect, 0.f, {0.f, 0.f, 0.f, 0.62f}, 0.f, 0.f}},
+    {"tutorial_area", {Shape::RoundRect, 0.04f, {1.f, 1.f, 1.f, 0.14f}, 0.f, 0.f}},
     {"panel", {Shape::RoundRect, 0.08f, {0.16f, 0.15f, 0.24f, 0.92f}, 0.f, 0.25f}},
     {"close_button", {Shape::Disc, 0.f, kRed, 0.f, 0.45f}},
     {"WarningYesBtn", {Shape::RoundRect, 0.3f, kGreen, 0.f, 0.45f}},

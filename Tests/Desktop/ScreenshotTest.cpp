@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DesktopRun.h"
+#include "../Support/TutorialPassed.h"
 #include "UI/MOX_CanvasManager.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Loop.h"
@@ -121,6 +122,7 @@ Layout ProbeLayout(const fs::path& dataDir) {
   Engine::Random::Seed(1);
   Engine::Application::SetHeadless(true);
   Engine::MainThread::SetWaitForBackground(true);
+  TestSupport::PassTutorial(dataDir);
   GameBoot::Options boot;
   boot.dataDir = dataDir;
   if (!GameBoot::Start(boot)) return out;
@@ -168,9 +170,10 @@ Layout ProbeLayout(const fs::path& dataDir) {
 
 class Screenshot : public DesktopRun::ProgramTest {
  protected:
-  // A screenshot after `seconds` of game in a fresh data folder.
+  // A screenshot after `seconds` of game in a fresh data folder (the tutorial played before).
   std::optional<Picture> Shoot(double seconds, const std::string& name, const std::string& more = "") {
     const fs::path png = dir_ / (name + ".png");
+    TestSupport::PassTutorial(dir_ / ("data-" + name));
     const auto run = DesktopRun::Windowed(fmt::format("--data-dir {} --seed 1 --seconds {} --screenshot {} {}",
                                                       DesktopRun::Quote((dir_ / ("data-" + name)).string()),
                                                       seconds, DesktopRun::Quote(png.string()), more));

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DesktopRun.h"
+#include "../Support/TutorialPassed.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +50,7 @@ class WorldLabelsShot : public DesktopRun::ProgramTest {
   // A windowed run of `seconds` in a fresh data folder with a screenshot and the dump.
   nlohmann::json Shoot(double seconds, const std::string& name, const std::string& more = "") {
     const fs::path png = dir_ / (name + ".png"), dump = dir_ / (name + ".json");
+    TestSupport::PassTutorial(dir_ / ("data-" + name));
     const auto run = DesktopRun::Windowed(fmt::format("--data-dir {} --seed 1 --seconds {} --screenshot {} --dump-state {} {}",
                                                       DesktopRun::Quote((dir_ / ("data-" + name)).string()), seconds,
                                                       DesktopRun::Quote(png.string()), DesktopRun::Quote(dump.string()), more));

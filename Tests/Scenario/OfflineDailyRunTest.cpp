@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../Support/Command.h"
+#include "../Support/TutorialPassed.h"
 #include "Engine/Storage/PrefStore.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,8 @@ class OfflineDailyRun : public ::testing::Test {
   // One run on data folder `data` with the clock at `clock`; `script` may be empty.
   OfflineRun Start(const std::string& data, const std::string& name, const std::string& clock, const std::string& script,
             const std::string& more = "") {
+    // A player who has played the tutorial (an autoplayer on a fresh folder meets it as new).
+    if (more.find("--autoplay") == std::string::npos) TestSupport::PassTutorial(dir_ / data);
     std::string args = "--headless --seed 1 --data-dir " + (dir_ / data).string() + " --dump-state " +
                        (dir_ / (name + ".json")).string() + " --clock " + clock + " " + more;
     if (!script.empty()) {

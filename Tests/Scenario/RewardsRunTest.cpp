@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../Support/Command.h"
+#include "../Support/TutorialPassed.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +27,10 @@ class RewardsRun : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
+  // A run on the data folder; the autoplayer meets the tutorial as a new player does, every other
+  // run a player who has played it.
   TestSupport::CommandResult Run(const std::string& args, int seed = 1) const {
+    if (args.find("--autoplay") == std::string::npos) TestSupport::PassTutorial(dir_ / "data");
     return TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " --headless --seed " + std::to_string(seed) +
                                    " --data-dir " +
                                    (dir_ / "data").string() + " --dump-state " + (dir_ / "dump.json").string() + " " +

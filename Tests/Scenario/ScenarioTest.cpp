@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../Support/Command.h"
+#include "../Support/TutorialPassed.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,10 @@ class ScenarioRun : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
-  std::string Args(const std::string& data, const std::string& dump) const {
+  // A run on data folder `data`: a player who has played the tutorial, unless `newPlayer` (the
+  // autoplayer meets the tutorial as a new player does).
+  std::string Args(const std::string& data, const std::string& dump, bool newPlayer = false) const {
+    if (!newPlayer) TestSupport::PassTutorial(dir_ / data);
     return "--headless --seed 1 --data-dir " + (dir_ / data).string() + " --dump-state " + (dir_ / dump).string();
   }
   fs::path dir_;
@@ -227,7 +231,7 @@ TEST_F(ScenarioRun, AutoplayEarnsFillsTheBaseAndReplaysExactly) {
     // Four minutes of play already place nine brainrots and upgrade four (the checks ask for 3 and 1).
     // A replay is the same seed on the same device clock: without --clock the clock starts at the
     // wall time, and the reminders scheduled at the quit would differ by the second the runs began.
-    return Headroom(Args(name, name + ".json") + " --clock 2026-03-02T10:00:00Z --autoplay --seconds 240 --economy-log " +
+    return Headroom(Args(name, name + ".json", true) + " --clock 2026-03-02T10:00:00Z --autoplay --seconds 240 --economy-log " +
                     (dir_ / (name + ".csv")).string());
   };
   auto first = std::async(std::launch::async, play, "a");

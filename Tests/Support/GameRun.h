@@ -12,6 +12,7 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/Time.h"
 #include "Scenes/GameBoot.h"
+#include "Tests/Support/TutorialPassed.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_DailyRwPopup.h"
 
@@ -29,10 +30,16 @@ inline bool InGameScene() {
   return scene && scene->buildIndex() == 1;
 }
 
+/// Whether the game meets a player who has played the tutorial (the default for tests about other
+/// things) or a brand-new one.
+enum class Tutorial { Passed, New };
+
 /// Starts the game on `dir` (a second boot after Stop is a restart on the same store) and runs
 /// 14 s of game time, by when the game scene is up. Use inside ASSERT_NO_FATAL_FAILURE.
-inline void Boot(const std::filesystem::path& dir, GameBoot::AdsMode ads = GameBoot::AdsMode::House) {
+inline void Boot(const std::filesystem::path& dir, GameBoot::AdsMode ads = GameBoot::AdsMode::House,
+                 Tutorial tutorial = Tutorial::Passed) {
   Engine::Runtime::Reset();
+  if (tutorial == Tutorial::Passed) ASSERT_NO_FATAL_FAILURE(TestSupport::PassTutorial(dir));
   Engine::Random::Seed(1);
   Engine::Application::SetHeadless(true);
   Engine::MainThread::SetWaitForBackground(true);

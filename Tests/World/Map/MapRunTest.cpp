@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Tests/Support/Command.h"
+#include "Tests/Support/TutorialPassed.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +51,11 @@ class MapRun : public ::testing::Test {
     return r;
   }
   std::string Data() const { return Quote((dir_ / "data").string()); }
+  // The data folder of a player who has played the tutorial.
+  std::string PlayedData() const {
+    TestSupport::PassTutorial(dir_ / "data");
+    return Data();
+  }
   fs::path Write(const std::string& name, const std::string& text) const {
     std::ofstream(dir_ / name) << text;
     return dir_ / name;
@@ -59,7 +65,7 @@ class MapRun : public ::testing::Test {
 
 TEST_F(MapRun, FreshMapAfterThirtySeconds) {
   const fs::path dump = dir_ / "s.json";
-  MapRunResult run = Headroom("--headless --seconds 30 --data-dir " + Data() + " --dump-state " + Quote(dump.string()));
+  MapRunResult run = Headroom("--headless --seconds 30 --data-dir " + PlayedData() + " --dump-state " + Quote(dump.string()));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   nlohmann::json s = ReadJsonFile(dump);
   ASSERT_TRUE(s.is_object());
@@ -127,7 +133,7 @@ TEST_F(MapRun, ScriptedCarryEarnsOnTheSlotAndTheSlotIsRestored) {
                                 "at 14 teleport Base3/Slot0\n"
                                 "at 24.5 teleport Base3/CoinZone0\n");
   const fs::path dump = dir_ / "s.json";
-  MapRunResult run = Headroom("--headless --seconds 25 --script " + Quote(script.string()) + " --data-dir " + Data() +
+  MapRunResult run = Headroom("--headless --seconds 25 --script " + Quote(script.string()) + " --data-dir " + PlayedData() +
                      " --dump-state " + Quote(dump.string()));
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors.find("script line"), std::string::npos) << run.errors;

@@ -18,7 +18,10 @@
 #include "Player/MOX_PlayerProcessing.h"
 #include "RemoteConfig/Scripts/RemoteConfigManager.h"
 #include "SupportChange/MOX_ConstName.h"
+#include "SupportChange/MOX_SavePref.h"
 #include "UI/MOX_CanvasManager.h"
+#include "UI/Tutorials/MOX_ITutorial.h"
+#include "UI/Tutorials/MOX_TutorialManager.h"
 
 namespace {
 
@@ -68,7 +71,17 @@ void MOX_UnlockMiniZone::Setup(int32_t id_, int64_t moneyRequire, int32_t numAdN
   if (moneyRequireText) moneyRequireText->SetText(MOX_ConstName::NumberToWords(moneyRequireUnlock));
   ShowAdCount();
   SetUnlock(unlock);
-  // The unlock-head hint of the tutorial shows the hands on head 1 once the tutorial has that step.
+  // The hands point at the first head until the unlock-head hint is finished.
+  if (id == 1) {
+    const MOX_TutorialManager* tut = MOX_TutorialManager::Existing();
+    const bool hint = tut && !tut->isShowTutUnlockHead && !MOX_SavePref::GetShowTutUnlockHead();
+    for (Engine::GameObject* hand : handTuts) Show(hand, hint && !unlock);
+  }
+}
+
+bool MOX_UnlockMiniZone::IsShowingTutUnlockHead() {
+  const MOX_TutorialManager* tut = MOX_TutorialManager::Existing();
+  return tut && tut->IsShowingTutUnlockHead();
 }
 
 void MOX_UnlockMiniZone::ShowAdCount() {
@@ -76,6 +89,7 @@ void MOX_UnlockMiniZone::ShowAdCount() {
 }
 
 void MOX_UnlockMiniZone::SetUnlock(bool unlock) {
+  if (unlock && IsShowingTutUnlockHead()) MOX_TutorialManager::Existing()->listTutUnlockHead[0]->CompleteTutorials();
   isUnlock = unlock;
   if (teleportZone) teleportZone->gameObject()->SetActive(unlock);
   Show(lockEnterObject, !unlock);
@@ -142,7 +156,8 @@ void MOX_UnlockMiniZone::OnTriggerExit(Engine::Collider* other) {
 }
 
 void MOX_UnlockMiniZone::OnPlayerEnter() {
-  if (isContact || isUnlock) return;
+  // While the hint leads the player here to pay, standing on the lock starts no advertisement.
+  if (isContact || isUnlock || IsShowingTutUnlockHead()) return;
   isContact = true;
   MOX_InGameEvent::ShowLoading(MOX_ZoneType::UnlockHeadEnterZone, timeDelay, id);
 }

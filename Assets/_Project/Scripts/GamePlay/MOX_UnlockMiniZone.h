@@ -71,4 +71,6 @@ class MOX_UnlockMiniZone : public Engine::Component, public RZEventListener<MOX_
  private:
   void Open();
   void ShowAdCount();
+  /// The tutorial's unlock-head hint is showing (it leads the player to pay here).
+  static bool IsShowingTutUnlockHead();
 };

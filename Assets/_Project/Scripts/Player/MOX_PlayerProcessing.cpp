@@ -9,6 +9,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/CharacterController.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Event/InGame/MOX_Brainrot.h"
 #include "GamePlay/MOX_GameController.h"
 #include "GamePlay/MOX_GameManager.h"
@@ -339,15 +340,22 @@ void MOX_PlayerProcessing::SetTutorial(glm::vec3 target) {
   const float y = target.y + kGuideLineLift;
   arrowPoints[0] = {from.x, y, from.z};
   arrowPoints[1] = {target.x, y, target.z};
+  DrawGuideLine();
   Show(arrowTut, true);
   if (guideLine_) StopCoroutine(guideLine_);
   guideLine_ = StartCoroutine(IeGuideLine());
+}
+
+void MOX_PlayerProcessing::DrawGuideLine() {
+  auto* line = arrowTut ? arrowTut->GetComponent<Engine::LineRenderer>() : nullptr;
+  if (line) line->points.assign(std::begin(arrowPoints), std::end(arrowPoints));
 }
 
 Engine::Routine MOX_PlayerProcessing::IeGuideLine() {
   while (activeArrow) {
     const glm::vec3 p = (playerTrans ? playerTrans : transform())->position();
     arrowPoints[0] = {p.x, arrowPoints[0].y, p.z};
+    DrawGuideLine();
     co_await Engine::NextFrame{};
   }
   Show(arrowTut, false);

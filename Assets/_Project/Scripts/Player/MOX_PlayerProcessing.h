@@ -163,6 +163,8 @@ class MOX_PlayerProcessing : public Engine::Component {
   Engine::Routine IeDeath();
   Engine::Routine IeSpringSpeed(bool isUseSpringSpeed, int32_t id);
   Engine::Routine IeGuideLine();
+  /// Hands the guide line's two points to its ribbon.
+  void DrawGuideLine();
   void CheckDeadzone(Engine::GameObject* other);
   void SetCarryLayer(bool on);
   void ShowTeleportButtons(bool freeShown);

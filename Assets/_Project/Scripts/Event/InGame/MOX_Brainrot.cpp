@@ -447,9 +447,10 @@ void MOX_Brainrot::ActionPickBrainrot() {
   if (player->isGet) return;
   isShowBtnDrop = true;
   MOX_TutorialManager* tutorial = MOX_TutorialManager::Instance();
-  if (tutorial->IsShowingTut(4)) {
-    tutorial->CompleteTutIfShowing(4);
+  if (tutorial->CompleteTutIfShowing(4)) {
     isShowBtnDrop = false;
+    // The first steal of the tutorial gets the sleeping bosses for free, so it gets home.
+    if (MOX_CanvasManager* hud = MOX_CanvasManager::Existing()) hud->ClickBoosterSleepBoss(false);
   }
   LogEvent("Pick_Brainrot_inHeadRoom", {{"brainrot", brainrotData->nameBrainrot}});
   if (player->playerMove) player->playerMove->speedBrainrotDelay = brainrotData->delayPlayer;

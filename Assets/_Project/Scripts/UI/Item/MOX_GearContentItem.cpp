@@ -70,8 +70,8 @@ void MOX_GearContentItem::BindButtons() {
   };
   if (buyMoneyBtn) buyMoneyBtn->onClick.Add([click] {
       if (MOX_TutorialManager* t = MOX_TutorialManager::Existing()) {
-        t->CompleteTutIfShowing(kTutBuyFirst);
-        t->CompleteTutIfShowing(kTutBuySecond);
+        // The second lesson shows only after the first has handed over: one press passes one.
+        if (!t->CompleteAndNextIfShowing(kTutBuyFirst)) t->CompleteAndNextIfShowing(kTutBuySecond);
       }
       click(false);
     });

@@ -367,7 +367,7 @@ void MOX_GearShopController::ShowFrame(bool status) {
     OpenPopup(true, true);
     return;
   }
-  CompleteTut(kTutCloseShop);
+  if (MOX_TutorialManager* t = MOX_TutorialManager::Existing()) t->CompleteAndNextIfShowing(kTutCloseShop);
   ClosePopup();
 }
 

@@ -234,6 +234,8 @@ void MOX_RebirthController::OnClickRebirthButton() {
 void MOX_RebirthController::OnClickCloseRebirthPopup() { ClosePopup(); }
 
 void MOX_RebirthController::Advance(int64_t cost) {
+  // Every way of performing a rebirth passes the speed-or-rebirth lesson.
+  if (MOX_TutorialManager* tut = MOX_TutorialManager::Existing()) tut->CompleteAndNextIfShowing(kTutorialRebirth);
   if (MOX_MapController* map = MOX_MapController::Ins) map->SetDataRebirth();
   if (cost > 0) MOX_UIEvent::AddMoney(-cost, false);
   UpdateDataRebirth();
@@ -248,7 +250,6 @@ void MOX_RebirthController::Rebirth() {
   if (!CheckCanRebirth()) return;
   const int64_t cost = moneyRequire;
   if (!AdManager::Ins) {
-    if (MOX_TutorialManager* tut = MOX_TutorialManager::Existing()) tut->CompleteTutIfShowing(kTutorialRebirth);
     Advance(cost);
     return;
   }

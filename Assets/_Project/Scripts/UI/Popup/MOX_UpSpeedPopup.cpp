@@ -222,7 +222,7 @@ void MOX_UpSpeedPopup::Bought() {
 
 void MOX_UpSpeedPopup::ClickAdd1() {
   if (Wallet() < priceUp1Cur) return NotEnoughMoney();
-  if (MOX_TutorialManager* tut = MOX_TutorialManager::Existing()) tut->CompleteTutIfShowing(kTutorialBuyOne);
+  if (MOX_TutorialManager* tut = MOX_TutorialManager::Existing()) tut->CompleteAndNextIfShowing(kTutorialBuyOne);
   MOX_UIEvent::AddMoney(-priceUp1Cur, false);
   SpeedCur(speedCur + 1);
   Bought();

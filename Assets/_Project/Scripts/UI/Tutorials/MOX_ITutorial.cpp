@@ -96,6 +96,14 @@ void MOX_ITutorial::PlaceTargetOver(const glm::vec4& screenRect) {
   rt->sizeDelta = (max - min) * UnitsPerPixel(rt);
 }
 
+void MOX_ITutorial::PlaceTargetOverControl(const Engine::GameObject* control) {
+  if (!control) return;
+  PlaceTargetOver(ScreenRectOf(control));
+  const auto* from = control->GetComponent<Engine::UI::Image>();
+  auto* to = targetUI ? targetUI->GetComponent<Engine::UI::Image>() : nullptr;
+  if (from && to) to->SetSprite(from->sprite());
+}
+
 void MOX_ITutorial::IconsUnderHighLight(const std::vector<Engine::Transform*>& icons) {
   for (Engine::Transform* icon : icons) {
     if (!icon) continue;

@@ -56,6 +56,9 @@ class MOX_ITutorial : public Engine::Component {
   // ---- the control steps' pieces ----
   /// Lays targetUI over a screen rectangle (x0, y0, x1, y1 in pixels): its centre and its size.
   void PlaceTargetOver(const glm::vec4& screenRect);
+  /// Lays targetUI over `control` (as PlaceTargetOver) and gives it the control's sprite, so the
+  /// decoy looks like the control.
+  void PlaceTargetOverControl(const Engine::GameObject* control);
   /// The screen rectangle of an object's rectangle as (x0, y0, x1, y1); zero without one.
   static glm::vec4 ScreenRectOf(const Engine::GameObject* g);
   /// Moves the hint icons under the highlight object and shows them (each keeps its place on screen).

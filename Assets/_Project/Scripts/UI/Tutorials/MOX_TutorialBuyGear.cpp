@@ -10,16 +10,30 @@ void MOX_TutorialBuyGear::OnShowTut() { StartCoroutine(IeShow()); }
 
 Engine::Routine MOX_TutorialBuyGear::IeShow() {
   co_await Engine::WaitUntil{[this] { return gearShopController && gearShopController->isShow; }};
-  const auto& items = gearShopController->items;
-  item = idxTutItem >= 0 && static_cast<size_t>(idxTutItem) < items.size() ? items[idxTutItem] : nullptr;
+  item = TaughtItem();
   if (!item) {
-    Engine::Log::Errorf("tutorial: the gear shop has no gear {} to teach", idxTutItem);
+    // Nothing the player could buy here (the rest waits for a rebirth): the lesson passes.
+    Engine::Log::Infof("tutorial: no gear on sale to teach instead of gear {}; the lesson passes", idxTutItem);
+    CompleteTutorials();
+    NextTutorials();
     co_return;
   }
   MOX_UIEvent::AddMoney(item->priceMoney, false);
-  if (item->buyMoneyBtn) PlaceTargetOver(ScreenRectOf(item->buyMoneyBtn->gameObject()));
+  if (item->buyMoneyBtn) PlaceTargetOverControl(item->buyMoneyBtn->gameObject());
   ShowHighLight();
   if (highLight) item->SetHandTut(true, highLight->transform());
+}
+
+MOX_GearContentItem* MOX_TutorialBuyGear::TaughtItem() const {
+  const auto& items = gearShopController->items;
+  auto onSale = [this](const MOX_GearContentItem* c) {
+    return c && !c->isLock && gearShopController->StateOf(c->idxContent) == 0;
+  };
+  if (idxTutItem >= 0 && static_cast<size_t>(idxTutItem) < items.size() && onSale(items[idxTutItem]))
+    return items[idxTutItem];
+  for (MOX_GearContentItem* c : items)
+    if (onSale(c)) return c;
+  return nullptr;
 }
 
 void MOX_TutorialBuyGear::CompleteTutorials() {

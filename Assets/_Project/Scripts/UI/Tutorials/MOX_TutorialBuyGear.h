@@ -1,7 +1,9 @@
 #pragma once
 // MOX_TutorialBuyGear — the control step over one gear card's money-buy button: once the gear shop is open
 // the player receives exactly that gear's money price (so even an empty wallet can pay), the card's
-// pointing hand shows and the button is lit; the purchase completes it and hands over.
+// pointing hand shows and the button is lit; the purchase completes it and hands over. A gear that
+// is locked (it waits for a rebirth) or owned is not taught: the first card on sale is, and with
+// none on sale the lesson passes at once.
 #include <vector>
 
 #include "UI/Tutorials/MOX_ITutorial.h"
@@ -21,4 +23,7 @@ class MOX_TutorialBuyGear : public MOX_ITutorial {
   void NextTutorials() override;
  private:
   Engine::Routine IeShow();
+  /// The card at idxTutItem when it is on sale (not locked, not owned), else the first card that
+  /// is; null when none is.
+  MOX_GearContentItem* TaughtItem() const;
 };

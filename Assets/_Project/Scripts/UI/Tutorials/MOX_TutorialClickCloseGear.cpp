@@ -10,7 +10,7 @@ Engine::Routine MOX_TutorialClickCloseGear::IeShow() {
   co_await Engine::WaitForSeconds{0.05};
   if (const MOX_CanvasManager* hud = MOX_CanvasManager::Existing(); hud && hud->gearShopPopup)
     if (Engine::UI::RectTransform* close = hud->gearShopPopup->GetRectButonClose())
-      PlaceTargetOver(ScreenRectOf(close->gameObject()));
+      PlaceTargetOverControl(close->gameObject());
   ShowHighLight();
   IconsUnderHighLight(iconTuts);
 }

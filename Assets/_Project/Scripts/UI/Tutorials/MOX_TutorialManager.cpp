@@ -95,6 +95,13 @@ bool MOX_TutorialManager::CompleteTutIfShowing(int32_t idx) {
   return true;
 }
 
+bool MOX_TutorialManager::CompleteAndNextIfShowing(int32_t idx) {
+  if (!IsShowingTut(idx)) return false;
+  listTuts[idx]->CompleteTutorials();
+  listTuts[idx]->NextTutorials();
+  return true;
+}
+
 int32_t MOX_TutorialManager::ShowingIndex() const {
   for (int32_t i = 0; i < StepCount(listTuts); ++i)
     if (IsShowingTut(i)) return i;

@@ -44,6 +44,9 @@ class MOX_TutorialManager : public MOX_Singleton<MOX_TutorialManager> {
   bool IsShowingTut(int32_t idx) const;
   /// Completes step `idx` when it is showing; false otherwise.
   bool CompleteTutIfShowing(int32_t idx);
+  /// Completes step `idx` when it is showing and hands over to the step after it (the control
+  /// steps' actions); false when it is not showing.
+  bool CompleteAndNextIfShowing(int32_t idx);
   /// Position of the main step now showing, −1 when none is.
   int32_t ShowingIndex() const;
   /// The unlock-head hint's step is showing.

@@ -19,7 +19,7 @@ Engine::Routine MOX_TutorialsRebirth::IeShow() {
   const MOX_CanvasManager* hud = MOX_CanvasManager::Existing();
   if (hud && hud->rebirthPopup) MOX_UIEvent::AddMoney(hud->rebirthPopup->moneyRequire, false);
   co_await Engine::WaitForSeconds{1.0};
-  if (hud && hud->rebirthBtn) PlaceTargetOver(ScreenRectOf(hud->rebirthBtn));
+  if (hud && hud->rebirthBtn) PlaceTargetOverControl(hud->rebirthBtn);
   ShowHighLight();
   IconsUnderHighLight(iconTuts);
 }
