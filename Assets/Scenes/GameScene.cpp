@@ -41,6 +41,7 @@
 #include "Scenes/PopupBuilder.h"
 #include "Scenes/SceneParts.h"
 #include "Scenes/ShopBuilder.h"
+#include "Scenes/TutorialBuilder.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/MOX_InventoryItemController.h"
 #include "UI/Tutorials/MOX_TutorialManager.h"
@@ -143,6 +144,7 @@ void Build(const GameContent& c) {
   map->dataNumAdLuckyBlock = {1, 1, 2, 2, 3, 4, 5};
   BuildMap(c.level, map, player, pool);
   AddClickFeedback(hudRoot);
+  TutorialBuilder::Build(c.level, canvas, player, map);
 }
 
 
