@@ -31,7 +31,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace tutorial_shots {
 
 constexpr double kSeconds = 14.0;
 constexpr int32_t kJumpStep = 2, kGoToHeadsStep = 3;
@@ -181,4 +181,4 @@ TEST_F(TutorialShot, WorldGuideStepDrawsTheGuideRibbon) {
       << onRibbon << " of " << probe.ribbon.size() << " points along the guide line show its colour";
 }
 
-}  // namespace
+}  // namespace tutorial_shots

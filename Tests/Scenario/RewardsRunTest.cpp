@@ -74,8 +74,9 @@ void RewardsRun::ClaimsTheChain(int seed, const std::string& clock) const {
   ASSERT_EQ(kinds.size(), 10u);
   fs::remove_all(dir_ / "data");
   // The chain's play time, each gift ready a second after its countdown's end, plus the windows'
-  // animations, the advertisements and the loading screen.
-  const int seconds = static_cast<int>(10 * (perGift + 1) + 10 * 20 + 20);
+  // animations, the advertisements, the loading screen and the tutorial a new game plays first
+  // (the chain starts once it is done: about 70 s on these seeds).
+  const int seconds = static_cast<int>(10 * (perGift + 1) + 10 * 20 + 20 + 120);
   auto run = Run("--autoplay --seconds " + std::to_string(seconds) + " " + clock, seed);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const nlohmann::json d = Dump();

@@ -90,7 +90,10 @@ TEST(AutoplayEconomy, TwentyMinutesOfANewGameOpenAHeadBuySpeedAndRebirth) {
     if (!e.is_object() || (e.value("name", "") != "claim_onlinerw" && e.value("name", "") != "claimx2_onlinerw")) continue;
     if (e["params"].value("type", "") == "speedUp") gifted += static_cast<int>(e["params"].value("quantity", 0.0));
   }
-  EXPECT_EQ(CountOf(run.output, "speed levels bought") + gifted, speed);
+  // A new game plays the tutorial first, whose speed lesson buys one level.
+  const int taught = run.output.find("autoplay tutorial:") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(taught, 1) << "a new game's autoplayer plays the tutorial first";
+  EXPECT_EQ(CountOf(run.output, "speed levels bought") + gifted + taught, speed);
 
   // Selling keeps the inventory short: what it holds is far fewer than the brainrots it stole.
   EXPECT_GE(CountOf(run.output, "sold"), 1);

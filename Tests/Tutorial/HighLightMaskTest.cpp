@@ -10,7 +10,7 @@
 #include "Input/MOX_InteractiveController.h"
 #include "Tests/Tutorial/TutorialFixture.h"
 
-namespace {
+namespace highlight_mask_tests {
 
 class HighLightMaskTest : public TutorialFixture {
  protected:
@@ -158,4 +158,4 @@ TEST_F(HighLightMaskTest, OnlyTouchesInsideTheHoleReachWhatLiesBeneath) {
   EXPECT_EQ(sign, 1);
 }
 
-}  // namespace
+}  // namespace highlight_mask_tests

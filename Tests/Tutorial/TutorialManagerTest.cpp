@@ -5,7 +5,7 @@
 
 #include "Tests/Tutorial/TutorialFixture.h"
 
-namespace {
+namespace tutorial_manager_tests {
 
 constexpr int kSteps = 15;
 
@@ -162,4 +162,4 @@ TEST_F(TutorialManagerTest, HeadAlreadyOpenFinishesTheHintWithoutShowingIt) {
   EXPECT_TRUE(MOX_SavePref::GetShowTutUnlockHead());
 }
 
-}  // namespace
+}  // namespace tutorial_manager_tests

@@ -12,7 +12,7 @@
 #include "UI/Tutorials/MOX_TutorialGoGetBrainrot.h"
 #include "UI/Tutorials/MOX_TutorialMove.h"
 
-namespace {
+namespace tutorial_steps_tests {
 
 class TutorialStepsTest : public TutorialFixture {
  protected:
@@ -160,4 +160,4 @@ TEST_F(TutorialGearTest, GearLessonGivesExactlyItsPricePassesOnceAndSkipsGearNot
   EXPECT_EQ(MOX_SavePref::GetTutorialPass(), 10);
 }
 
-}  // namespace
+}  // namespace tutorial_steps_tests
