@@ -146,7 +146,9 @@ bool TutorialFollower::Tick(Fingers& fingers) {
         if (i >= 0 && static_cast<size_t>(i) < passedAt_.size()) passedAt_[static_cast<size_t>(i)] = now;
     pass_ = tutorial->tutPas;
   }
-  complete_ = !tutorial || tutorial->completeShowTut;
+  const bool complete = !tutorial || tutorial->completeShowTut;
+  if (complete && !complete_) completeAt_ = now;  // (the scene's first frame may look complete a moment)
+  complete_ = complete;
   if (complete_) {
     if (following_) {
       fingers.LiftAll();
@@ -192,7 +194,7 @@ void TutorialFollower::Follow(Fingers& fingers, MOX_TutorialManager* tutorial, M
   }
   if (!complained_ && now - stepSince_ >= kStuckAfter) {
     Engine::Log::Errorf("autoplay tutorial: step {} has shown for {:.0f} s without being passed", step, kStuckAfter);
-    complained_ = true;
+    complained_ = stuck_ = true;
   }
   Engine::GameObject* lit = LitControl(tutorial->listTuts[static_cast<size_t>(step)]);
   if (lit != lit_) {

@@ -44,6 +44,10 @@ class TutorialFollower {
   bool Met() const { return met_; }
   /// The tutorial was complete when last looked at.
   bool Complete() const { return complete_; }
+  /// Game time the tutorial was first seen complete (-1: not yet).
+  double CompleteAt() const { return completeAt_; }
+  /// A step has shown too long without being passed (its error line is out).
+  bool Stuck() const { return stuck_; }
   /// One line: when the game scene started, the first brainrot came home and each step was passed
   /// (game seconds), and whether the tutorial is complete.
   std::string Summary() const;
@@ -72,6 +76,8 @@ class TutorialFollower {
   int32_t step_ = -2;          // the step showing last frame (-1 none)
   double stepSince_ = 0;
   bool complained_ = false;    // the step's error line is out
+  bool stuck_ = false;         // some step's error line is out
+  double completeAt_ = -1;
   Engine::GameObject* lit_ = nullptr;  // the lit control last frame
   double nextPressAt_ = 0;     // the next touch of the step
   double stickSince_ = 0;      // the stick finger went down on the pad
@@ -89,6 +95,7 @@ class TutorialAutoplayer {
     follower_.Tick(fingers_);
   }
   std::string Summary() const { return follower_.Summary(); }
+  const TutorialFollower& follower() const { return follower_; }
 
  private:
   Fingers fingers_;

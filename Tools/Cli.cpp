@@ -273,7 +273,8 @@ std::string Usage() {
                          rebirth, watch offers' videos)
   --autoplay tutorial    a newcomer who does only what the tutorial shows: walks where its
                          arrow points, presses the lit control, taps the sign it points at;
-                         idles once the tutorial is complete
+                         without --seconds the run ends 1 s after the tutorial is complete
+                         (exit code 1 when a step of it sticks)
   --screenshot FILE      run --seconds of game (default 10) on simulated time (1/60 s per
                          frame, replayable like --headless) in a window with the renderer,
                          drawing only the last few frames, write the last frame as a PNG and

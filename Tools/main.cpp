@@ -118,9 +118,11 @@ int main(int argc, char** argv) {
   boot.playerAtWindow = !o.headless && !screenshot;
 
   double limit = o.seconds.value_or(o.headless ? kHeadlessDefaultSeconds : screenshot ? kScreenshotDefaultSeconds : 0.0);
-  // A script without --seconds runs until 1 s after its last step has finished.
+  // A script without --seconds runs until 1 s after its last step has finished; the tutorial
+  // follower until 1 s after the tutorial is complete (or a step of it sticks).
   const bool untilScriptEnds = !o.script.empty() && !o.seconds;
-  if (untilScriptEnds) limit = 0;
+  const bool untilTutorialEnds = o.autoplayTutorial && !o.seconds;
+  if (untilScriptEnds || untilTutorialEnds) limit = 0;
 
   Engine::Platform::Options platform;
   platform.kind = o.headless ? Engine::Platform::Kind::Headless
@@ -147,10 +149,14 @@ int main(int argc, char** argv) {
   Tools::Autoplayer autoplayer;
   Tools::TutorialAutoplayer tutorialPlayer;
   auto tools = [&] {
-    if (o.autoplayTutorial)
+    if (o.autoplayTutorial) {
       tutorialPlayer.Tick();
-    else if (o.autoplay)
+      const Tools::TutorialFollower& f = tutorialPlayer.follower();
+      if (untilTutorialEnds && (f.Stuck() || (f.Complete() && Engine::Time::GameTime() >= f.CompleteAt() + 1.0)))
+        Engine::Application::Quit();
+    } else if (o.autoplay) {
       autoplayer.Tick();
+    }
     economyLog.Tick();
     if (o.script.empty()) return;
     script.Tick();
@@ -176,6 +182,7 @@ int main(int argc, char** argv) {
   }
   if (o.autoplayTutorial) {
     Engine::Log::Info(tutorialPlayer.Summary());
+    if (untilTutorialEnds && tutorialPlayer.follower().Stuck()) code = 1;
   } else if (o.autoplay) {
     if (autoplayer.tutorial().Met()) Engine::Log::Info(autoplayer.tutorial().Summary());
     Engine::Log::Info(autoplayer.Summary());

@@ -85,7 +85,8 @@ class TutorialRun : public ::testing::Test {
   static void SetUpTestSuite() {
     fs::remove_all(Dir());
     fs::create_directories(Dir());
-    follower_ = Headroom("whole", "--autoplay tutorial --seconds 300");
+    // As a newcomer runs it: without --seconds the run ends a second after the tutorial is complete.
+    follower_ = Headroom("whole", "--autoplay tutorial");
     line_ = ReadFollowerLine(follower_.errors);
   }
   static void TearDownTestSuite() { fs::remove_all(Dir()); }
@@ -118,6 +119,9 @@ TEST_F(TutorialRun, TheFollowerPassesEveryStepAndBringsItsFirstBrainrotHomeWithi
     EXPECT_GT(line_.passedAt[i], line_.sceneAt) << "step " << i << " was passed in this run";
     if (i > 0) { EXPECT_GE(line_.passedAt[i], line_.passedAt[i - 1]) << "steps are passed in order"; }
   }
+  const double end = follower_.dump["gameTime"].get<double>();
+  EXPECT_GE(end, line_.passedAt[14] + 1.0) << "the run idles a second after the tutorial is complete";
+  EXPECT_LT(end, line_.passedAt[14] + 2.0) << "and then ends";
   ASSERT_GT(line_.homeAt, line_.sceneAt);
   EXPECT_LE(line_.homeAt - line_.sceneAt, 120.0);
 
