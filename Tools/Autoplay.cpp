@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Bot/MOX_Boss.h"
+#include "Bot/MOX_BossWakeUp.h"
 #include "Engine/Core/Registry.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
@@ -54,6 +55,7 @@ constexpr double kDecideEvery = 0.5;     // seconds between fresh decisions whil
 constexpr double kGoalGiveUp = 40.0;     // a goal that takes longer than this is dropped
 constexpr double kEscapeMargin = 0.8;    // seconds of lead the player wants over a boss
 constexpr float kCatchReach = 1.6f;      // a boss this close catches the carrier (m)
+constexpr float kSleeperBerth = 25.f;    // a brainrot this near a sleeping boss that is up is left alone (m)
 constexpr double kCollectEvery = 45.0;   // seconds between collecting rounds
 constexpr float kSafeDepth = 3.f;        // how far past the safe line an escape runs (m)
 constexpr double kStandInZone = 1.4;     // seconds to stand in a zone (its ring runs 1 s)
@@ -104,6 +106,13 @@ std::vector<MOX_BasePutBrainrot*> Slots(const MOX_BaseManager* base) {
 bool SlotFree(const MOX_BaseManager* base, const MOX_BasePutBrainrot* s) {
   return s && s->isUnlock && base->listBasePutUnlocked[static_cast<size_t>(s->idxInBaseManager)] == 1 &&
          !s->brainrot;
+}
+
+// A sleeping boss that is up (awake, chasing, striking or wandering) within `reach` of `p`.
+bool SleeperUpNear(const glm::vec3& p, float reach) {
+  for (const MOX_BossWakeUp* b : Engine::Registry<MOX_BossWakeUp>::Items())
+    if (b->curState != MOX_BossState::Sleep && Walker::Flat(b->transform()->position(), p) < reach) return true;
+  return false;
 }
 
 float PathLength(const glm::vec3& from, const glm::vec3& to) {
@@ -845,6 +854,7 @@ Autoplayer::MOX_BrainrotTarget Autoplayer::PickSteal(const glm::vec3& at, int64_
           !unit->gameObject()->activeInHierarchy())
         continue;
       const glm::vec3 pos = unit->transform()->position();
+      if (SleeperUpNear(pos, kSleeperBerth)) continue;  // as a chasing room boss: not now
       if (PathLength(at, pos) == std::numeric_limits<float>::infinity()) continue;
       // The run home: from the unit to the safe side; the boss starts at its post.
       const float carry = CarrySpeed(player->playerMove, unit->brainrotData->delayPlayer);

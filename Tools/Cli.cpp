@@ -209,6 +209,16 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
       o.reportJobs = jobs;
     } else if (a == "--window") {
       if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight, error)) return false;
+    } else if (a == "--verbose") {
+      o.logLevel = Engine::Log::Level::Info;
+    } else if (a == "--log-level") {
+      if (!value(v)) return false;
+      Engine::Log::Level level;
+      if (!Engine::Log::ParseLevel(v, level)) {
+        error = fmt::format("--log-level: '{}' is not info, warning or error", Shown(v));
+        return false;
+      }
+      o.logLevel = level;
     } else {
       error = fmt::format("unknown argument '{}' (see --help)", Shown(a));
       return false;
@@ -245,6 +255,12 @@ bool Parse(const std::vector<std::string>& args, Options& out, std::string& erro
   }
   out = std::move(o);
   return true;
+}
+
+Engine::Log::Level TerminalLogLevel(const Options& o) {
+  if (o.logLevel) return *o.logLevel;
+  const bool window = !o.headless && o.screenshot.empty() && o.economyReport.empty() && !o.printPrefs;
+  return window ? Engine::Log::Level::Warning : Engine::Log::Level::Info;
 }
 
 std::string Usage() {
@@ -289,6 +305,9 @@ std::string Usage() {
                          each of --seeds LIST (default 1,2,3,4), --jobs N games at once
                          (default 4), each from a fresh data folder under DIR/runs; writes
                          DIR/economy.csv, DIR/economy.png and DIR/summary.txt
+  --log-level LEVEL      the log lines the terminal shows: info | warning | error (default:
+                         warning in the window, info headless and for screenshots)
+  --verbose              the same as --log-level info
   --print-prefs          print every stored key with its type and value as JSON, then exit
   --help                 this text
 )";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Log.h"
 #include "Scenes/GameBoot.h"
 
 namespace Cli {
@@ -33,7 +34,13 @@ struct Options {
   std::optional<double> reportHours;           // --hours: simulated hours per seed
   std::optional<std::vector<uint64_t>> reportSeeds;  // --seeds: the report's seeds
   std::optional<int> reportJobs;               // --jobs: games run at once
+  // The lowest kind of log line written to the terminal (--log-level, --verbose); unset: the
+  // desktop window shows warnings and errors, headless and screenshot runs every line.
+  std::optional<Engine::Log::Level> logLevel;
 };
+
+/// The lowest log level the terminal shows for `o` (see Options::logLevel).
+Engine::Log::Level TerminalLogLevel(const Options& o);
 
 /// Parses argv[1..]. Returns false with a one-line message in `error` on a bad argument.
 bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);

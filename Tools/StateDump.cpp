@@ -38,6 +38,7 @@
 #include "GamePlay/MOX_MiniHeadRoom.h"
 #include "Bot/MOX_Boss.h"
 #include "Bot/MOX_BossWakeUp.h"
+#include "Bot/MOX_WakeBossZone.h"
 #include "Bot/MOX_BotAIController.h"
 #include "Bot/MOX_BotAIMovement.h"
 #include "GamePlay/MOX_GameManager.h"
@@ -223,6 +224,7 @@ Value Player() {
   d["inSafeZone"] = p->isInSaveZone;
   d["alive"] = p->IsAlive();
   d["skin"] = PlayerSkin(p);
+  d["knockedDown"] = p->playerMove && p->playerMove->isSlaped;
   return d;
 }
 
@@ -279,6 +281,11 @@ Value Bosses(const MOX_MapController* map) {
     b["state"] = SleepingBossStateName(boss->curState);
     b["target"] = TargetOf(boss->target);
     b["position"] = Vec(boss->transform()->position());
+    b["stirring"] = false;
+    for (const MOX_WakeBossZone* zone : Engine::Registry<MOX_WakeBossZone>::Items())
+      if (zone->boss == boss && zone->Stirring()) b["stirring"] = true;
+    b["wandered"] = Engine::Json::ToValue(boss->randomWalkTimer);
+    b["forcedAsleep"] = boss->isSleepHowever;
     out.push_back(std::move(b));
   }
   return out;

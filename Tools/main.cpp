@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
     std::fputs(Cli::Usage().c_str(), stdout);
     return 0;
   }
+  // A player at the window sees warnings and errors; headless runs keep every line for the tools.
+  Engine::Log::SetTerminalLevel(Cli::TerminalLogLevel(o));
   if (o.printPrefs) return PrintPrefs(o);
   if (!o.economyReport.empty()) {
     Tools::Economy::ReportOptions report;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "Bot/MOX_Animbot.h"
@@ -15,6 +16,7 @@
 #include "Engine/Core/Object.h"
 #include "Engine/Navigation/NavMeshAgent.h"
 #include "Engine/Physics/CapsuleCollider.h"
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Physics/LayerMask.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/SphereCollider.h"
@@ -23,6 +25,7 @@
 #include "GamePlay/MOX_PoolManager.h"
 #include "Player/MOX_BeSlap.h"
 #include "Player/MOX_HandAttack.h"
+#include "RainbowChange/MOX_ChangeColorSprite.h"
 #include "Scenes/Looks/FigureLook.h"
 
 namespace EnemyBuilder {
@@ -81,13 +84,13 @@ std::shared_ptr<const AnimatorController> RoomBossAnimation() {
   return shared;
 }
 
-// The sleeping boss: one state per trigger.
+// The sleeping boss: one state per trigger ("Stir": it gets up while the player is in range).
 std::shared_ptr<const AnimatorController> SleepingBossAnimation() {
   static std::shared_ptr<const AnimatorController> shared = [] {
     auto c = std::make_shared<AnimatorController>();
     const std::pair<const char*, const char*> states[] = {{"Sleep", "bossSleep"},   {"Idle", "bossIdle"},
                                                           {"Chase", "bossChasing"}, {"Attack", "bossAttack"},
-                                                          {"Walk", "bossWalkRan"}};
+                                                          {"Walk", "bossWalkRan"},  {"Stir", "bossStir"}};
     for (auto [state, trigger] : states) {
       c->AddParameter(trigger, AnimatorParameterType::Trigger);
       c->AddState(0, Looping(state, 1.f));
@@ -185,6 +188,25 @@ MOX_BotAIController* BotBody(const std::string& name, Transform* parent, const g
   return controller;
 }
 
+// The coil a wanderer carries before it at the height of its hands: a spring of rings in the colour
+// of its kind (the hues of the coil-gift circle), a cap on top.
+void CoilModel(Transform* bot, int32_t typeCoil) {
+  GameObject* coil = Node("Coil", bot, {0.f, 0.75f, 0.6f});
+  const float hue = static_cast<float>(std::clamp(typeCoil, 0, 8)) / 9.f;
+  const glm::vec4 colour = glm::mix(MOX_ChangeColorSprite::HueColor(hue), glm::vec4(1.f), 0.2f);
+  for (int i = 0; i < 5; ++i) {
+    auto* ring = Node(fmt::format("Ring{}", i), coil->transform(), {0.f, 0.12f * static_cast<float>(i), 0.f})
+                     ->AddComponent<Engine::MeshRenderer>();
+    ring->shape = Engine::MeshRenderer::Shape::Cylinder;
+    ring->size = {0.45f, 0.07f, 0.45f};
+    ring->color = i % 2 ? glm::mix(colour, glm::vec4(0.f, 0.f, 0.f, 1.f), 0.3f) : colour;
+  }
+  auto* cap = Node("Top", coil->transform(), {0.f, 0.62f, 0.f})->AddComponent<Engine::MeshRenderer>();
+  cap->shape = Engine::MeshRenderer::Shape::Sphere;
+  cap->size = glm::vec3(0.25f);
+  cap->color = {1.f, 1.f, 1.f, 1.f};
+}
+
 }  // namespace
 
 void NameLayers() {
@@ -242,6 +264,9 @@ MOX_BotAIController* BuildCoilWanderer(const CoilWandererDesc& d, GameObject* ro
   bot->intTypeCoil = d.typeCoil;
   bot->data = names;
   MOX_BotAIMovement* m = bot->botMovement;
+  // A coil is quick off the mark and quick to turn: at its speed a bot with a walker's acceleration
+  // would swing wide of the road at every wandering point.
+  m->agent->SetAcceleration(5.f * MOX_BotAIController::CoilSpeed(d.typeCoil));
   m->roadMain = road;
   GameObject* model = BotCharacter("Character", bot->transform());
   model->SetActive(true);
@@ -249,6 +274,7 @@ MOX_BotAIController* BuildCoilWanderer(const CoilWandererDesc& d, GameObject* ro
   m->anim = model->GetComponent<MOX_Animbot>();
   m->posThief = m->anim->posThief;
   m->anim->SetUpAttack(bot);
+  CoilModel(bot->transform(), d.typeCoil);
   return bot;
 }
 
@@ -273,6 +299,7 @@ MOX_BossWakeUp* BuildSleepingBoss(const SleepingBossDesc& d, const MOX_DataBossW
   boss->xLimitSaveZone = d.xLimitSaveZone;
   GameObject* area = GameObject::Create(d.name + "Area", parent);
   area->transform()->SetPosition(d.areaCenter);
+  area->transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));  // square to the world, however the parent turns
   ShapeSurface(area, d.areaSize);
   boss->randomArea = area;
   boss->aus = Node("SleepSound", g->transform());
@@ -281,7 +308,9 @@ MOX_BossWakeUp* BuildSleepingBoss(const SleepingBossDesc& d, const MOX_DataBossW
     auto* volume = zone->AddComponent<Engine::SphereCollider>();
     volume->SetRadius(d.wakeRadius);
     volume->SetIsTrigger(true);
-    zone->AddComponent<MOX_WakeBossZone>()->boss = boss;
+    auto* wake = zone->AddComponent<MOX_WakeBossZone>();
+    wake->boss = boss;
+    wake->wakeGrace = d.wakeGrace;
   }
   return boss;
 }

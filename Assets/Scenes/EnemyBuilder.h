@@ -56,7 +56,8 @@ void ShapeSurface(Engine::GameObject* surface, const glm::vec3& size);
 std::vector<MOX_BotAIController*> BuildBaseBots(MOX_MapController* map, MOX_PoolManager* pool, int count,
                                                 Engine::Transform* parent = nullptr);
 
-/// A coil wanderer: a bot that only wanders the road at its coil's speed with a random name.
+/// A coil wanderer: a bot that only wanders the road at its coil's speed with a random name,
+/// carrying its coil ("Coil", coloured by its kind) before it.
 struct CoilWandererDesc {
   glm::vec3 position{0.f};
   int32_t typeCoil = 0;
@@ -65,8 +66,8 @@ MOX_BotAIController* BuildCoilWanderer(const CoilWandererDesc& desc, Engine::Gam
                                        const MOX_BotDatabase* names, Engine::Transform* parent = nullptr);
 
 /// A sleeping boss at `position` (world) wandering over an area of `areaSize` around `areaCenter`;
-/// it may not go below local x `xLimitSaveZone` of its parent. `wakeRadius` > 0 adds a trigger
-/// sphere of that radius that wakes it when the player's body enters it.
+/// it may not go below local x `xLimitSaveZone` of its parent. `wakeRadius` > 0 adds the wake
+/// zone (MOX_WakeBossZone) of that radius: the player in it for `wakeGrace` seconds wakes it.
 struct SleepingBossDesc {
   std::string name = "BossSleeping";
   glm::vec3 position{0.f};
@@ -74,6 +75,7 @@ struct SleepingBossDesc {
   glm::vec3 areaSize{10.f, 0.1f, 10.f};
   float xLimitSaveZone = -1000.f;
   float wakeRadius = 6.f;
+  float wakeGrace = 1.f;
   int32_t obstacleLayers = 1;  // what blocks its sight (Default)
 };
 /// `data` is shared by every sleeping boss and must outlive them (a static of the caller's, say).

@@ -178,6 +178,48 @@ class LevelReader {
     else Error("coilGift", "missing");
     if (j.contains("captions")) Captions(j["captions"], L);
     if (j.contains("leaderBoard")) Board(j["leaderBoard"], L.leaderBoard);
+    if (j.contains("sleepingBosses")) SleepingBosses(j["sleepingBosses"], L.sleepingBosses);
+    if (j.contains("coilWanderers"))
+      List(j, "coilWanderers", L.coilWanderers, [this](const Json& v, const std::string& w, CoilWandererPlace& c) {
+        Vec3(v, "position", w, c.position);
+        Number(v, "coil", w, c.coil);
+        if (c.coil < 0 || c.coil > 8) {
+          Error(w + ".coil", fmt::format("{} is not a coil kind (0 to 8); 0 kept", c.coil));
+          c.coil = 0;
+        }
+      });
+    if (j.contains("wandererNames")) List(j, "wandererNames", L.wandererNames, str);
+  }
+
+  // The sleeping bosses: tuning numbers must be finite and positive, each boss needs its place and
+  // its wandering area.
+  void SleepingBosses(const Json& j, SleepingBossesDesc& out) {
+    if (!j.is_object()) return Error("sleepingBosses", "expected {\"tuning\": {...}, \"bosses\": [...]}");
+    if (j.contains("tuning")) {
+      const Json& t = j["tuning"];
+      MOX_DataBossWakeup d = out.tuning;
+      const int before = errors;
+      Number(t, "speedChasing", "sleepingBosses.tuning", d.speedChasing);
+      Number(t, "speedWalkRan", "sleepingBosses.tuning", d.speedWalkRan);
+      Number(t, "timeDelaySleep", "sleepingBosses.tuning", d.timeDelaySleep);
+      Number(t, "detectRange", "sleepingBosses.tuning", d.detectRange);
+      bool good = errors == before;
+      for (float v : {d.speedChasing, d.speedWalkRan, d.timeDelaySleep, d.detectRange})
+        if (!std::isfinite(v) || v <= 0.f) good = false;
+      if (good) out.tuning = d;
+      else if (errors == before) Error("sleepingBosses.tuning", "every value must be finite and above 0; defaults kept");
+    }
+    Number(j, "wakeGrace", "sleepingBosses", out.wakeGrace, false);
+    if (!std::isfinite(out.wakeGrace) || out.wakeGrace < 0.f) {
+      Error("sleepingBosses.wakeGrace", "must be finite and not negative");
+      out.wakeGrace = SleepingBossesDesc{}.wakeGrace;
+    }
+    Number(j, "notBelowZ", "sleepingBosses", out.notBelowZ, false);
+    List(j, "bosses", out.bosses, [this](const Json& v, const std::string& w, SleepingBossPlace& b) {
+      if (v.is_object() && v.contains("name") && v["name"].is_string()) b.name = v["name"].get<std::string>();
+      Vec3(v, "position", w, b.position);
+      Box(v.is_object() && v.contains("area") ? v["area"] : Json(), w + ".area", b.area);
+    });
   }
 
   // One kind of caption, all of its numbers or none: a bad one keeps the kind's defaults.

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "Bot/MOX_DataBossWakeup.h"
 #include "Engine/Storage/Json.h"
 
 namespace SceneBuild {
@@ -62,6 +63,28 @@ struct LeaderBoardDesc {
   float showWithin = 45.f;  // its rows are drawn only nearer than this (0: always)
 };
 
+/// A sleeping boss of the level: where it lies asleep and the area it wanders when awake.
+struct SleepingBossPlace {
+  std::string name;
+  glm::vec3 position{0.f};
+  BoxDesc area;
+};
+
+/// The sleeping bosses: their shared tuning, the seconds the player stays in range before one
+/// wakes, the lowest z they may stand at (the safe side lies below), and where each one lies.
+struct SleepingBossesDesc {
+  MOX_DataBossWakeup tuning;
+  float wakeGrace = 1.f;
+  float notBelowZ = 1.f;
+  std::vector<SleepingBossPlace> bosses;
+};
+
+/// A coil wanderer of the road: where it starts and the kind of coil (0 to 8) it carries.
+struct CoilWandererPlace {
+  glm::vec3 position{0.f};
+  int32_t coil = 0;
+};
+
 struct Level {
   BoxDesc ground{"Ground", {0.f, -0.5f, 0.f}, {100.f, 1.f, 100.f}};
   std::vector<BoxDesc> walls;
@@ -112,6 +135,9 @@ struct Level {
   CaptionDesc zoneCaptions{25.f, 0.f, 2.f, 25.f, 1.1f, 0.9f};
   CaptionDesc signCaptions{14.f, 0.f, 2.f, 14.f, 1.1f, 0.9f};
   LeaderBoardDesc leaderBoard;
+  SleepingBossesDesc sleepingBosses;
+  std::vector<CoilWandererPlace> coilWanderers;
+  std::vector<std::string> wandererNames;  // the names the coil wanderers draw from
 };
 
 // Reads the level, field by field: a missing or malformed field gives one error line and keeps

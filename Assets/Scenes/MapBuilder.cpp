@@ -35,6 +35,7 @@
 #include "Scenes/Looks/EffectLook.h"
 #include "Scenes/Looks/LevelLook.h"
 #include "Scenes/OfferZonesBuilder.h"
+#include "Scenes/RoamersBuilder.h"
 #include "Scenes/SceneParts.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_GearShopController.h"
@@ -195,6 +196,7 @@ void BuildMap(const Level& L, MOX_MapController* map, MOX_PlayerProcessing* play
   map->renderRoad = road;
   // One bot per base but the player's.
   if (!L.bases.empty()) EnemyBuilder::BuildBaseBots(map, pool, static_cast<int>(L.bases.size()) - 1);
+  BuildRoamers(L, wt, road);
 
   for (size_t i = 0; i < L.rooms.size(); ++i) map->headRooms.push_back(BuildRoom(L, static_cast<int>(i), wt, nav));
   for (size_t k = 0; k < L.entrances.size(); ++k) BuildMiniZoneLock(L, static_cast<int>(k), wt, map);

@@ -14,6 +14,7 @@
 #include "GamePlay/MOX_GameManager.h"
 #include "Player/MOX_AnimEvent.h"
 #include "Player/MOX_Attack.h"
+#include "Player/MOX_BeSlap.h"
 #include "Player/MOX_HandAttack.h"
 #include "Player/MOX_PlayerAnimationHandle.h"
 #include "Player/MOX_PlayerController.h"
@@ -97,6 +98,8 @@ MOX_PlayerProcessing* BuildPlayer(const Level& L, MOX_GameManager* gm, MOX_Canva
   animHandle->_playerAnim = animator;
 
   auto* move = body->AddComponent<MOX_PlayerMoveController>();
+  // What a sleeping boss's strike lands on: the body knocks the player down.
+  body->AddComponent<MOX_BeSlap>()->mainCharacter = move;
   auto* controller = body->AddComponent<MOX_PlayerController>();
   auto* attack = body->AddComponent<MOX_Attack>();
   auto* player = body->AddComponent<MOX_PlayerProcessing>();

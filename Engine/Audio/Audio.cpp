@@ -105,12 +105,12 @@ void CloseDevice() {
 bool OpenDeviceWith(const Configuration& c) {
   auto& s = S();
   if (std::string why; !Desktop::StartAudio(why)) {
-    Log::Infof("audio: no sound device ({}); playing silently", why);
+    Log::Warningf("audio: no sound device ({}); playing silently", why);
     return false;
   }
   // No format changes allowed: SDL converts to the hardware, our chunks are in exactly this format.
   if (Mix_OpenAudioDevice(c.sampleRate, AUDIO_S16SYS, c.channels, c.bufferSamples, nullptr, 0) != 0) {
-    Log::Infof("audio: the sound device did not open ({}); playing silently", Mix_GetError());
+    Log::Warningf("audio: the sound device did not open ({}); playing silently", Mix_GetError());
     Desktop::StopAudio();
     return false;
   }

@@ -1,6 +1,7 @@
 // The sleeping boss: forced sleep, waking, looking with line of sight, chasing, wandering and
 // falling asleep again, the safe-side limit and strikes.
 #include "Bot/MOX_BossWakeUp.h"
+#include "Bot/MOX_WakeBossZone.h"
 
 #include "Engine/Animation/Animator.h"
 #include "Engine/Physics/CapsuleCollider.h"
@@ -39,6 +40,10 @@ class SleepingBossTest : public EnemyFixture {
     auto* rec = g->AddComponent<SlapRecorder>();
     g->AddComponent<MOX_BeSlap>()->mainCharacter = rec;
     return rec;
+  }
+  static MOX_WakeBossZone* Zone(MOX_BossWakeUp* b) {
+    Engine::Transform* t = b->transform()->Find("WakeZone");
+    return t ? t->gameObject()->GetComponent<MOX_WakeBossZone>() : nullptr;
   }
   MOX_DataBossWakeup data;
 };
@@ -172,16 +177,86 @@ TEST_F(SleepingBossTest, StrikesABodyThatTouchesItOneSecondLater) {
   EXPECT_GE(body->hits.size(), 2u);
 }
 
-TEST_F(SleepingBossTest, AsleepItStrikesNobodyAndAWakeZoneWakesItForThePlayer) {
+TEST_F(SleepingBossTest, AsleepItStrikesNobodyAndABotInItsWakeZoneDoesNotWakeIt) {
   MOX_BossWakeUp* b = Boss(glm::vec3(0.f), /*wakeRadius=*/4.f);
   SlapRecorder* enemy = Body({0.5f, 0, 0}, "Enemy");
   enemy->gameObject()->SetLayer(0);
   Seconds(1.5);
   EXPECT_TRUE(enemy->hits.empty());
-  EXPECT_EQ(b->curState, MOX_BossState::Sleep);  // a bot in the wake zone does not wake it
+  EXPECT_EQ(b->curState, MOX_BossState::Sleep);
+  EXPECT_FALSE(Zone(b)->Stirring());
+}
+
+// The wake rule: the player in range stirs the boss; staying the grace out wakes it, leaving in
+// time or a forced sleep settles it.
+TEST_F(SleepingBossTest, ThePlayerInRangeStirsItAndWakesItAfterTheGrace) {
+  struct Case {
+    const char* what;
+    double stay;       // seconds the player stays in range
+    bool forced;       // sleep forced meanwhile
+    bool wakes;
+  };
+  const Case cases[] = {
+      {"stays past the grace", 1.2, false, true},
+      {"steps out before the grace", 0.6, false, false},
+      {"forced asleep", 2.0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Runtime::Reset();
+    BuildMesh({Quad(-30, -30, 30, 30)});
+    MOX_BossWakeUp* b = Boss(glm::vec3(0.f), /*wakeRadius=*/4.f);
+    MOX_WakeBossZone* zone = Zone(b);
+    if (c.forced) b->SleepHowever(true);
+    SlapRecorder* player = Body({3, 0, 0});
+    Seconds(0.3);
+    EXPECT_EQ(b->curState, MOX_BossState::Sleep) << "a short grace first";
+    EXPECT_EQ(zone->Stirring(), !c.forced);
+    if (!c.forced) { EXPECT_EQ(b->anim->GetCurrentState(0), "Stir"); }
+    Seconds(c.stay - 0.3);
+    if (!c.wakes) player->transform()->SetPosition({15, 0, 0});
+    Seconds(0.5);
+    EXPECT_EQ(b->curState != MOX_BossState::Sleep, c.wakes);
+    EXPECT_FALSE(zone->Stirring());
+    if (!c.wakes) {
+      Seconds(0.2);
+      EXPECT_EQ(b->anim->GetCurrentState(0), "Sleep");
+    }
+    // Back in range later, for the whole grace, while nothing forces sleep: it wakes.
+    if (!c.wakes) {
+      b->SleepHowever(false);
+      player->transform()->SetPosition({3, 0, 0});
+      Seconds(1.2);
+      EXPECT_NE(b->curState, MOX_BossState::Sleep);
+    }
+  }
+}
+
+// The sleep-boss booster (the HUD's button, or the tutorial's free call) reaches every sleeping
+// boss: an awake one falls asleep, none wakes while it runs, and afterwards they can be woken.
+TEST_F(SleepingBossTest, TheSleepBoosterPutsEverySleepingBossToSleepWhileItRuns) {
+  canvas->timeCountDownSleepBoss = 3.f;
+  MOX_BossWakeUp* chasing = Boss(glm::vec3(0.f), /*wakeRadius=*/4.f);
+  MOX_BossWakeUp* asleep = Boss({20, 0, 20}, /*wakeRadius=*/4.f);
   Body({3, 0, 0});
-  Seconds(0.1);
-  EXPECT_NE(b->curState, MOX_BossState::Sleep);
+  ASSERT_GT(RunUntil([chasing] { return chasing->curState == MOX_BossState::Chasing; }, 180), 0);
+  canvas->ClickBoosterSleepBoss(false);
+  Frames(1);
+  for (MOX_BossWakeUp* b : {chasing, asleep}) {
+    EXPECT_EQ(b->curState, MOX_BossState::Sleep);
+    EXPECT_TRUE(b->isSleepHowever);
+  }
+  EXPECT_FALSE(chasing->IsLooking());
+  // The player stands in range all the while: nothing wakes until the booster is over.
+  Seconds(2.5);
+  EXPECT_EQ(chasing->curState, MOX_BossState::Sleep);
+  EXPECT_FALSE(Zone(chasing)->Stirring());
+  ASSERT_GT(RunUntil([this] { return !canvas->isUseBoosterSleepBoss; }, 120), 0);
+  EXPECT_FALSE(chasing->isSleepHowever);
+  EXPECT_FALSE(asleep->isSleepHowever);
+  EXPECT_EQ(asleep->curState, MOX_BossState::Sleep) << "the end of the booster wakes nobody by itself";
+  Seconds(1.2);
+  EXPECT_NE(chasing->curState, MOX_BossState::Sleep);
 }
 
 }  // namespace

@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless", "--gles"}, "--gles"},
                       // The autoplayer's mode: tutorial, or none.
                       BadCase{{"--autoplay", "tutorials"}, "'tutorials' is not a mode"},
-                      BadCase{{"--autoplay", "tutorial", "--script", "s.txt"}, "both want the controls"}),
+                      BadCase{{"--autoplay", "tutorial", "--script", "s.txt"}, "both want the controls"},
+                      BadCase{{"--log-level", "debug"}, "'debug' is not info, warning or error"},
+                      BadCase{{"--log-level"}, "needs a value"}),
     [](const auto& info) { return TestSupport::ArgsName(info.param.args); });
 
 TEST(CliTest, AutoplayTakesTheTutorialModeOrNone) {
@@ -106,6 +108,33 @@ TEST(CliTest, AutoplayTakesTheTutorialModeOrNone) {
     EXPECT_EQ(o.autoplayTutorial, c.tutorial);
     EXPECT_EQ(o.headless, c.headless);
     EXPECT_EQ(o.seed, c.seed);
+  }
+}
+
+// What the terminal shows: a player at the window sees warnings and errors, the tools' runs every
+// line, and --verbose or --log-level choose.
+TEST(CliTest, TheTerminalShowsWarningsInTheWindowAndEveryLineHeadless) {
+  using L = Engine::Log::Level;
+  struct Case {
+    std::vector<std::string> args;
+    L shown;
+  };
+  const Case cases[] = {
+      {{}, L::Warning},
+      {{"--verbose"}, L::Info},
+      {{"--log-level", "info"}, L::Info},
+      {{"--log-level", "error"}, L::Error},
+      {{"--headless"}, L::Info},
+      {{"--headless", "--log-level", "warning"}, L::Warning},
+      {{"--screenshot", "shot.png"}, L::Info},
+      {{"--log-level", "warning", "--verbose"}, L::Info},  // the last one given counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TestSupport::ArgsName(c.args));
+    Cli::Options o;
+    std::string error;
+    ASSERT_TRUE(Cli::Parse(c.args, o, error)) << error;
+    EXPECT_EQ(Cli::TerminalLogLevel(o), c.shown);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "Bot/MOX_BossWakeUp.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Bot/MOX_SurfaceBounds.h"
 #include "Engine/Animation/Animator.h"
@@ -72,6 +73,15 @@ void MOX_BossWakeUp::SleepHowever(float timeSleep) {
 void MOX_BossWakeUp::SleepHowever(bool status) {
   SleepHere();
   isSleepHowever = status;
+}
+
+void MOX_BossWakeUp::SleepEveryoneHowever(bool status) {
+  // A copy: falling asleep changes no listing, but the loop should not rely on it.
+  const std::vector<MOX_BossWakeUp*> bosses = Engine::Registry<MOX_BossWakeUp>::Items();
+  for (MOX_BossWakeUp* b : bosses) {
+    if (status) b->SleepHowever(true);
+    else b->isSleepHowever = false;
+  }
 }
 
 Engine::Routine MOX_BossWakeUp::IeForcedSleep(float seconds) {

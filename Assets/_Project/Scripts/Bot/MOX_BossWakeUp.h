@@ -75,6 +75,9 @@ class MOX_BossWakeUp : public Engine::Component {
   void SleepHowever(float timeSleep);
   /// Sleeps, with waking refused while `status` is true (no timer).
   void SleepHowever(bool status);
+  /// The sleep-boss booster: every sleeping boss in the scene falls asleep with waking refused
+  /// (true), or may be woken again (false; they go on sleeping until something wakes them).
+  static void SleepEveryoneHowever(bool status);
   /// One look: safe-side check, keep or drop the target, find one, or wander.
   void FindTarget();
   /// Chases `t` (speed speedChasing, destination its position now).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Ads/Scripts/AdManager.h"
+#include "Bot/MOX_BossWakeUp.h"
 #include "CameraFPS/MOX_CameraPlayerController.h"
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/Button.h"
@@ -136,8 +137,11 @@ void MOX_CanvasManager::ClickBoosterSleepBoss(bool isAd) {
 
 Engine::Routine MOX_CanvasManager::IeSleepBossCountdown() {
   isUseBoosterSleepBoss = true;
+  // The room bosses read the flag at their next decision; the sleeping ones are told.
+  MOX_BossWakeUp::SleepEveryoneHowever(true);
   co_await IeBoosterCountdown(SleepBossBtn, timeCountDownText, imageBlack, timeCountDownSleepBoss, &sleepBossLeft_);
   isUseBoosterSleepBoss = false;
+  MOX_BossWakeUp::SleepEveryoneHowever(false);
 }
 
 Engine::Routine MOX_CanvasManager::IeBoosterCountdown(Engine::UI::Button* button, Engine::UI::Text* text,
