@@ -18,6 +18,7 @@
 #include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Physics/LayerMask.h"
+#include "Engine/Physics/Physics.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/UI/WorldText.h"
@@ -212,6 +213,8 @@ void CoilModel(Transform* bot, int32_t typeCoil) {
 void NameLayers() {
   Engine::LayerMask::SetLayerName(kPlayerLayer, "Player");
   Engine::LayerMask::SetLayerName(kEnemyLayer, "Enemy");
+  Engine::LayerMask::SetLayerName(kWandererLayer, "Wanderer");
+  Engine::Physics::IgnoreLayerCollision(kPlayerLayer, kWandererLayer);
 }
 
 MOX_Boss* BuildRoomBoss(Transform* room, const BossDesc& d) {
@@ -260,6 +263,7 @@ std::vector<MOX_BotAIController*> BuildBaseBots(MOX_MapController* map, MOX_Pool
 MOX_BotAIController* BuildCoilWanderer(const CoilWandererDesc& d, GameObject* road, const MOX_BotDatabase* names,
                                        Transform* parent) {
   MOX_BotAIController* bot = BotBody(fmt::format("CoilWanderer{}", d.typeCoil), parent, d.position);
+  bot->gameObject()->SetLayer(kWandererLayer);
   bot->isBotOnlyWander = true;
   bot->intTypeCoil = d.typeCoil;
   bot->data = names;

@@ -5,7 +5,7 @@
 // agents join the mesh when it is built).
 //
 // Layers: the player's body belongs on kPlayerLayer (the sleeping bosses look for it there), bots
-// are put on kEnemyLayer. NameLayers names both.
+// are put on kEnemyLayer, coil wanderers on kWandererLayer. NameLayers names them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,7 +29,11 @@ namespace EnemyBuilder {
 
 inline constexpr int kPlayerLayer = 9;
 inline constexpr int kEnemyLayer = 10;
-/// Names kPlayerLayer "Player" and kEnemyLayer "Enemy".
+/// The coil wanderers' bodies: the player's body passes through them (at up to 41 m/s on the road
+/// they would pin it), while a slap's hand and a boss's strike still find them.
+inline constexpr int kWandererLayer = 11;
+/// Names kPlayerLayer "Player", kEnemyLayer "Enemy" and kWandererLayer "Wanderer", and lets the
+/// player's body pass through the wanderers.
 void NameLayers();
 
 /// A head room's boss, in the room's local space. The defaults fit the level's rooms (open toward

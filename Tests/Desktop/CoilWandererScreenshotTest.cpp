@@ -70,7 +70,8 @@ TEST_F(CoilWandererShot, AWandererInViewCarriesItsCoil) {
     if (l["path"].get<std::string>().find("CoilWanderer8/Name") != std::string::npos) caption = &l;
   ASSERT_NE(caption, nullptr) << "the wanderer's caption is not on screen";
   const auto& r = (*caption)["rect"];
-  const int x0 = static_cast<int>(r[0].get<double>()) - 40, x1 = static_cast<int>(r[2].get<double>()) + 40;
+  // Under the caption's width only: brainrots in the rooms behind may wear the same colour.
+  const int x0 = static_cast<int>(r[0].get<double>()), x1 = static_cast<int>(r[2].get<double>());
   const int top = 720 - static_cast<int>(r[1].get<double>());
   const int coil = CountHue(png, x0, top, x1, top + 130, 300.f, 345.f);
   EXPECT_GE(coil, 100) << "magenta pixels of the coil below the caption";

@@ -43,8 +43,9 @@ TEST_F(WindowRun, EndedFromOutsideKeepsQuitTimeAndWallet) {
   }
   const fs::path pidFile = dir_ / "pid";
   const fs::path log = dir_ / "log";
-  // No ads: the house app-open ad on the loading screen waits for a player to close it.
-  const std::string inner = fmt::format("echo $$ > {}; exec {} --ads none --data-dir {}", DesktopRun::Quote(pidFile.string()),
+  // No ads: the house app-open ad on the loading screen waits for a player to close it. Every log
+  // line: the window's terminal shows only warnings and errors unless asked.
+  const std::string inner = fmt::format("echo $$ > {}; exec {} --verbose --ads none --data-dir {}", DesktopRun::Quote(pidFile.string()),
                                         HEADROOM_BINARY, DesktopRun::Quote(data.string()));
   const std::string cmd = DesktopRun::Wrapper() + "sh -c " + DesktopRun::Quote(inner) + " >" +
                           DesktopRun::Quote(log.string()) + " 2>&1";

@@ -11,6 +11,7 @@
 #include "Bot/MOX_WakeBossZone.h"
 #include "Engine/Core/Registry.h"
 #include "Engine/Navigation/NavMeshAgent.h"
+#include "Engine/Physics/CharacterController.h"
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/UI/WorldText.h"
 #include "Scenes/EnemyBuilder.h"
@@ -106,6 +107,7 @@ TEST_F(RoamersTest, CoilWanderersCarryTheirCoilsAtTheirSpeedsWithNamesFromTheLis
     EXPECT_EQ(w->currentState, MOX_BotState::Wander);
     EXPECT_EQ(w->botMovement->roadMain, road);
     EXPECT_TRUE(names.count(w->botMovement->Name()->text())) << w->botMovement->Name()->text();
+    EXPECT_EQ(w->gameObject()->layer(), EnemyBuilder::kWandererLayer);
     Engine::Transform* coil = w->transform()->Find("Coil");
     ASSERT_NE(coil, nullptr);
     EXPECT_TRUE(coil->gameObject()->activeInHierarchy());
@@ -133,6 +135,38 @@ TEST_F(RoamersTest, ASlapKnocksACoilWandererAwayAndStunsItLikeABaseBot) {
   EXPECT_TRUE(w->botMovement->agent->enabled());
   // Back on its way at its coil's speed.
   EXPECT_FLOAT_EQ(w->botMovement->agent->speed(), MOX_BotAIController::CoilSpeed(0));
+}
+
+// At their speeds the wanderers would pin the player: its body walks through one, while a body on
+// another layer is stopped by it.
+TEST_F(RoamersTest, ThePlayersBodyWalksThroughAWandererOtherBodiesDoNot) {
+  EnemyBuilder::NameLayers();
+  MOX_BotAIController* w = nullptr;
+  for (MOX_BotAIController* bot : Engine::Registry<MOX_BotAIController>::Items())
+    if (bot->isBotOnlyWander && bot->intTypeCoil == 0) w = bot;
+  ASSERT_NE(w, nullptr);
+  w->SetState(MOX_BotState::None);
+  w->botMovement->agent->SetEnabled(false);
+  w->transform()->SetPosition({0, 0, 10});
+  Frames(2);
+  struct Case {
+    int layer;
+    bool through;
+  };
+  for (const Case c : {Case{EnemyBuilder::kPlayerLayer, true}, Case{0, false}}) {
+    SCOPED_TRACE(c.layer);
+    Engine::GameObject* body = Point("Walker", {-3, 0.05f, 10});
+    body->SetLayer(c.layer);
+    auto* cc = body->AddComponent<Engine::CharacterController>();
+    cc->SetRadius(0.5f);
+    cc->SetHeight(2.f);
+    cc->SetCenter({0, 1, 0});
+    Frames(1);
+    for (int i = 0; i < 30; ++i) cc->Move({0.2f, 0, 0});
+    EXPECT_EQ(body->transform()->position().x > 2.5f, c.through) << body->transform()->position().x;
+    Engine::GameObject::Destroy(body);
+    Frames(1);
+  }
 }
 
 }  // namespace
