@@ -9,28 +9,26 @@
 
 namespace {
 
-using Engine::Log::Level;
-
 class LogTest : public ::testing::Test {
  protected:
-  void TearDown() override { Engine::Log::SetTerminalLevel(Level::Info); }
+  void TearDown() override { Engine::Log::SetTerminalLevel(Engine::Log::Level::Info); }
 };
 
 TEST_F(LogTest, TheTerminalShowsLinesFromItsLevelUpAndSinksSeeThemAll) {
   struct Case {
-    Level terminal;
+    Engine::Log::Level terminal;
     bool info, warning, error;  // shown on standard error
   };
   const Case cases[] = {
-      {Level::Info, true, true, true},
-      {Level::Warning, false, true, true},
-      {Level::Error, false, false, true},
+      {Engine::Log::Level::Info, true, true, true},
+      {Engine::Log::Level::Warning, false, true, true},
+      {Engine::Log::Level::Error, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.terminal));
     Engine::Log::SetTerminalLevel(c.terminal);
-    std::vector<Level> seen;
-    const int sink = Engine::Log::AddSink([&](Level l, std::string_view) { seen.push_back(l); });
+    std::vector<Engine::Log::Level> seen;
+    const int sink = Engine::Log::AddSink([&](Engine::Log::Level l, std::string_view) { seen.push_back(l); });
     const int errorsBefore = Engine::Log::ErrorCount();
     ::testing::internal::CaptureStderr();
     Engine::Log::Info("an ordinary line");
@@ -41,7 +39,7 @@ TEST_F(LogTest, TheTerminalShowsLinesFromItsLevelUpAndSinksSeeThemAll) {
     EXPECT_EQ(out.find("[info] an ordinary line\n") != std::string::npos, c.info) << out;
     EXPECT_EQ(out.find("[warning] a warning 2\n") != std::string::npos, c.warning) << out;
     EXPECT_EQ(out.find("[error] an error line\n") != std::string::npos, c.error) << out;
-    EXPECT_EQ(seen, (std::vector<Level>{Level::Info, Level::Warning, Level::Error}));
+    EXPECT_EQ(seen, (std::vector<Engine::Log::Level>{Engine::Log::Level::Info, Engine::Log::Level::Warning, Engine::Log::Level::Error}));
     // Only error lines count as errors.
     EXPECT_EQ(Engine::Log::ErrorCount(), errorsBefore + 1);
   }
@@ -51,14 +49,14 @@ TEST_F(LogTest, LevelsAreReadByTheirNamesOnly) {
   struct Case {
     const char* text;
     bool known;
-    Level level;
+    Engine::Log::Level level;
   };
-  const Case cases[] = {{"info", true, Level::Info},      {"warning", true, Level::Warning},
-                        {"error", true, Level::Error},    {"Info", false, Level::Error},
-                        {"", false, Level::Error},        {"warn", false, Level::Error}};
+  const Case cases[] = {{"info", true, Engine::Log::Level::Info},      {"warning", true, Engine::Log::Level::Warning},
+                        {"error", true, Engine::Log::Level::Error},    {"Info", false, Engine::Log::Level::Error},
+                        {"", false, Engine::Log::Level::Error},        {"warn", false, Engine::Log::Level::Error}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Level got = Level::Error;
+    Engine::Log::Level got = Engine::Log::Level::Error;
     EXPECT_EQ(Engine::Log::ParseLevel(c.text, got), c.known);
     EXPECT_EQ(got, c.level);
   }
