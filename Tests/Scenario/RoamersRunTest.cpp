@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../Support/Command.h"
+#include "../Support/TutorialPassed.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +26,10 @@ class RoamersRun : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
-  // The headless game on a fresh data folder; its standard error, the dump in `dump_`.
-  TestSupport::CommandResult Run(const std::string& more) {
+  // The headless game on a fresh data folder (of a player past the tutorial unless `newPlayer`);
+  // its standard error, the dump in `dump_`.
+  TestSupport::CommandResult Run(const std::string& more, bool newPlayer = false) {
+    if (!newPlayer) TestSupport::PassTutorial(dir_ / "data");
     const std::string args = "--headless --seed 1 --data-dir " + (dir_ / "data").string() + " --dump-state " +
                              (dir_ / "dump.json").string() + " " + more;
     auto r = TestSupport::RunCommand(std::string(HEADROOM_BINARY) + " " + args + " 2>&1 >/dev/null");
@@ -41,7 +44,7 @@ class RoamersRun : public ::testing::Test {
 };
 
 TEST_F(RoamersRun, AFreshGameListsEverySleepingBossAsleepAndEveryWandererOnTheRoad) {
-  const auto run = Run("--seconds 30");
+  const auto run = Run("--seconds 30", /*newPlayer=*/true);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
   const nlohmann::json level = TestSupport::ReadJsonFile(fs::path(HEADROOM_SOURCE_DIR) / "Assets/Data/level.json");
