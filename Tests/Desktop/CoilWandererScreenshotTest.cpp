@@ -3,8 +3,6 @@
 // and the pixels below its name caption hold the coil's colour.
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -14,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "DesktopRun.h"
+#include "../Support/TutorialPassed.h"
+#include "Picture.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +22,12 @@ namespace {
 // Pixels of a block (rows from the top) whose hue lies in [hueLo, hueHi] degrees, saturated and
 // bright enough to be a painted part rather than a shadow or a pale floor; -1 without a picture.
 int CountHue(const fs::path& png, int x0, int y0, int x1, int y1, float hueLo, float hueHi) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
-  if (!data) return -1;
+  const std::optional<Picture> picture = LoadPicture(png);
+  if (!picture) return -1;
   int n = 0;
-  for (int y = std::max(0, y0); y < std::min(y1, h); ++y)
-    for (int x = std::max(0, x0); x < std::min(x1, w); ++x) {
-      const unsigned char* p = data + (size_t(y) * size_t(w) + size_t(x)) * 3;
+  for (int y = std::max(0, y0); y < std::min(y1, picture->height); ++y)
+    for (int x = std::max(0, x0); x < std::min(x1, picture->width); ++x) {
+      const uint8_t* p = picture->Pixel(x, y);
       const float r = p[0] / 255.f, g = p[1] / 255.f, b = p[2] / 255.f;
       const float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
       if (mx < 0.35f || d / mx < 0.4f) continue;
@@ -36,7 +35,6 @@ int CountHue(const fs::path& png, int x0, int y0, int x1, int y1, float hueLo, f
       if (hue < 0.f) hue += 360.f;
       if (hue >= hueLo && hue <= hueHi) ++n;
     }
-  stbi_image_free(data);
   return n;
 }
 
@@ -54,6 +52,7 @@ TEST_F(CoilWandererShot, AWandererInViewCarriesItsCoil) {
   level["road"] = nlohmann::json::parse(R"({"name": "Road", "center": [57, 0.01, -3], "size": [1, 0.02, 1]})");
   std::ofstream(dir_ / "Data" / "level.json") << level.dump();
 
+  ASSERT_NO_FATAL_FAILURE(TestSupport::PassTutorial(dir_ / "save"));
   const fs::path png = dir_ / "shot.png", dump = dir_ / "shot.json";
   const auto run = TestSupport::RunCommand(
       "HEADROOM_DATA_FILES=" + DesktopRun::Quote((dir_ / "Data").string()) + " " + DesktopRun::Wrapper() + HEADROOM_BINARY +

@@ -4,8 +4,10 @@
 // process), never from fixed pixel positions.
 #include <gtest/gtest.h>
 
+// The image decoder is compiled here, once for the test program (Picture.h declares it).
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
+#undef STB_IMAGE_IMPLEMENTATION
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "DesktopRun.h"
+#include "Picture.h"
 #include "../Support/TutorialPassed.h"
 #include "UI/MOX_CanvasManager.h"
 #include "Engine/Core/Log.h"
@@ -37,25 +40,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;  // top row first
-  glm::ivec3 At(int x, int y) const {
-    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-std::optional<Picture> Load(const fs::path& file) {
-  Picture p;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 3);
-  if (!data) return std::nullopt;
-  p.rgb.assign(data, data + size_t(p.width) * size_t(p.height) * 3);
-  stbi_image_free(data);
-  return p;
-}
 
 int Distance(const glm::ivec3& a, const glm::ivec3& b) {
   return std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z);
@@ -179,7 +163,7 @@ class Screenshot : public DesktopRun::ProgramTest {
                                                       seconds, DesktopRun::Quote(png.string()), more));
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
     output_ = run.output;
-    auto picture = Load(png);
+    auto picture = LoadPicture(png);
     EXPECT_TRUE(picture) << "no readable PNG at " << png;
     if (picture) {
       EXPECT_EQ(picture->width, 1280);

@@ -3,8 +3,6 @@
 // player's figure, and it wears the skin's colours.
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
-
 #include <fmt/format.h>
 
 #include <fstream>
@@ -15,27 +13,12 @@
 #include <nlohmann/json.hpp>
 
 #include "DesktopRun.h"
+#include "Picture.h"
 #include "Engine/Storage/PrefStore.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;  // top row first
-  const unsigned char* At(int x, int y) const { return rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3; }
-};
-
-std::optional<Picture> Load(const fs::path& file) {
-  Picture p;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 3);
-  if (!data) return std::nullopt;
-  p.rgb.assign(data, data + size_t(p.width) * size_t(p.height) * 3);
-  stbi_image_free(data);
-  return p;
-}
 
 class SkinsShot : public DesktopRun::ProgramTest {
  protected:
@@ -61,7 +44,7 @@ class SkinsShot : public DesktopRun::ProgramTest {
     std::stringstream ss;
     ss << in.rdbuf();
     dump = nlohmann::json::parse(ss.str(), nullptr, false);
-    return Load(png);
+    return LoadPicture(png);
   }
 };
 
@@ -82,7 +65,7 @@ TEST_F(SkinsShot, ThePlayerWearsTheColoursOfTheSkinAndNothingElseChanges) {
   int x0 = plain->width, y0 = plain->height, x1 = -1, y1 = -1;
   for (int y = 0; y < plain->height; ++y)
     for (int x = 0; x < plain->width; ++x) {
-      const unsigned char *a = plain->At(x, y), *b = fire->At(x, y);
+      const unsigned char *a = plain->Pixel(x, y), *b = fire->Pixel(x, y);
       if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 40) continue;
       ++changed;
       x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);

@@ -4,14 +4,13 @@
 // this process (the step's lit target, the arrow's ends through the main camera).
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
-
 #include <fmt/format.h>
 
 #include <optional>
 #include <vector>
 
 #include "DesktopRun.h"
+#include "Picture.h"
 #include "Engine/Core/Loop.h"
 #include "Engine/Core/MainThread.h"
 #include "Engine/Core/Random.h"
@@ -35,35 +34,6 @@ namespace tutorial_shots {
 
 constexpr double kSeconds = 14.0;
 constexpr int32_t kJumpStep = 2, kGoToHeadsStep = 3;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;  // top row first
-  glm::ivec3 At(int x, int y) const {
-    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-  double Brightness(int x0, int y0, int x1, int y1) const {
-    double sum = 0;
-    int n = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, width); ++x, ++n) {
-        const glm::ivec3 c = At(x, y);
-        sum += (c.x + c.y + c.z) / 3.0;
-      }
-    return n ? sum / n : -1;
-  }
-};
-
-std::optional<Picture> Load(const fs::path& file) {
-  Picture p;
-  int channels = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 3);
-  if (!data) return std::nullopt;
-  p.rgb.assign(data, data + size_t(p.width) * size_t(p.height) * 3);
-  stbi_image_free(data);
-  return p;
-}
 
 // What the step shows at kSeconds, from the same start-up run headless in this process.
 struct Probe {
@@ -132,7 +102,7 @@ class TutorialShot : public DesktopRun::ProgramTest {
                                                       DesktopRun::Quote(data.string()), kSeconds,
                                                       DesktopRun::Quote(png.string())));
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
-    auto picture = Load(png);
+    auto picture = LoadPicture(png);
     EXPECT_TRUE(picture) << "no readable PNG at " << png;
     if (picture) EXPECT_EQ(picture->width, 1280);
     return picture;

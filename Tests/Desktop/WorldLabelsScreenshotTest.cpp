@@ -3,8 +3,6 @@
 // out in (the dump's `labels`), and a window over the game with its dark blocker behind it.
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
-
 #include <fmt/format.h>
 
 #include <fstream>
@@ -15,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DesktopRun.h"
+#include "Picture.h"
 #include "../Support/TutorialPassed.h"
 
 namespace fs = std::filesystem;
@@ -31,18 +30,8 @@ using TestSupport::ReadJsonFile;
 
 // Mean brightness (0..255) of a block of an RGB picture, rows from the top.
 double Brightness(const fs::path& png, int x0, int y0, int x1, int y1) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
-  if (!data) return -1;
-  double sum = 0;
-  int n = 0;
-  for (int y = y0; y < y1 && y < h; ++y)
-    for (int x = x0; x < x1 && x < w; ++x, ++n) {
-      const unsigned char* p = data + (size_t(y) * size_t(w) + size_t(x)) * 3;
-      sum += (p[0] + p[1] + p[2]) / 3.0;
-    }
-  stbi_image_free(data);
-  return n ? sum / n : -1;
+  const std::optional<Picture> picture = LoadPicture(png);
+  return picture ? picture->Brightness(x0, y0, x1, y1) : -1;
 }
 
 class WorldLabelsShot : public DesktopRun::ProgramTest {

@@ -228,10 +228,11 @@ TEST_F(ScenarioRun, AFailedExpectationEndsTheRunWithExitCodeOneAndTheReason) {
 // Two runs of the same seed side by side: the same game, and a sensible one.
 TEST_F(ScenarioRun, AutoplayEarnsFillsTheBaseAndReplaysExactly) {
   auto play = [this](const std::string& name) {
-    // Four minutes of play already place nine brainrots and upgrade four (the checks ask for 3 and 1).
+    // A new player's tutorial takes its first minute; four more place ten brainrots and upgrade six
+    // (the checks ask for 3 and 1).
     // A replay is the same seed on the same device clock: without --clock the clock starts at the
     // wall time, and the reminders scheduled at the quit would differ by the second the runs began.
-    return Headroom(Args(name, name + ".json", true) + " --clock 2026-03-02T10:00:00Z --autoplay --seconds 240 --economy-log " +
+    return Headroom(Args(name, name + ".json", true) + " --clock 2026-03-02T10:00:00Z --autoplay --seconds 300 --economy-log " +
                     (dir_ / (name + ".csv")).string());
   };
   auto first = std::async(std::launch::async, play, "a");
@@ -248,7 +249,7 @@ TEST_F(ScenarioRun, AutoplayEarnsFillsTheBaseAndReplaysExactly) {
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   const std::string csvA = text("a.csv"), csvB = text("b.csv");
-  EXPECT_EQ(std::count(csvA.begin(), csvA.end(), '\n'), 6) << "a header and minutes 0 to 4";
+  EXPECT_EQ(std::count(csvA.begin(), csvA.end(), '\n'), 7) << "a header and minutes 0 to 5";
   EXPECT_EQ(csvA, csvB) << "and the same minute by minute";
   // It earns: the wallet, with what it paid for the heads it opened, is above the 1500 it began with.
   int64_t paidForHeads = 0;

@@ -39,7 +39,9 @@ enum class Tutorial { Passed, New };
 inline void Boot(const std::filesystem::path& dir, GameBoot::AdsMode ads = GameBoot::AdsMode::House,
                  Tutorial tutorial = Tutorial::Passed) {
   Engine::Runtime::Reset();
-  if (tutorial == Tutorial::Passed) ASSERT_NO_FATAL_FAILURE(TestSupport::PassTutorial(dir));
+  if (tutorial == Tutorial::Passed) {
+    ASSERT_NO_FATAL_FAILURE(TestSupport::PassTutorial(dir));
+  }
   Engine::Random::Seed(1);
   Engine::Application::SetHeadless(true);
   Engine::MainThread::SetWaitForBackground(true);
