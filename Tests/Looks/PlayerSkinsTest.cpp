@@ -161,10 +161,7 @@ class PlayerSkinsTest : public PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    GameObject* mapGo = GameObject::Create("Map");
-    auto* map = mapGo->AddComponent<MOX_MapController>();
-    map->posTeleBase = GameObject::Create("BasePoint")->transform();
-    mapGo->SetActive(false);
+    MapWithBasePointOnly();
     p = BuildGamePlayer(2);
     std::vector<Looks::FigureStyle> styles(3, Looks::PlayerStyle());
     styles[1].scale = 1.2f;

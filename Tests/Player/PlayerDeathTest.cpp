@@ -18,13 +18,9 @@ class PlayerDeathTest : public PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    // The map only lends its base point: its object is off before its first frame.
-    GameObject* mapGo = GameObject::Create("Map");
-    auto* map = mapGo->AddComponent<MOX_MapController>();
-    map->posTeleBase = GameObject::Create("BasePoint")->transform();
+    MOX_MapController* map = MapWithBasePointOnly();
     map->posTeleBase->SetPosition({30.f, 0.1f, 30.f});
     map->baseRotateY = 45.f;
-    mapGo->SetActive(false);
 
     const GamePlayer p = BuildGamePlayer(2);
     gm = p.gm;

@@ -10,6 +10,7 @@
 #include "Engine/Input/Touch.h"
 #include "Engine/Physics/BoxCollider.h"
 #include "GamePlay/MOX_GameManager.h"
+#include "GamePlay/MOX_MapController.h"
 #include "Input/MOX_UserInput.h"
 #include "Player/MOX_PlayerController.h"
 #include "Player/MOX_PlayerMoveController.h"
@@ -59,5 +60,15 @@ class PlayerFixture : public ::testing::Test {
     p.follow = p.controller->camFollowTarget;
     Frames(settle);
     return p;
+  }
+
+  /// A map that only lends its base point (where the player goes home to): its object is off
+  /// before its first frame, so nothing else of it runs.
+  static MOX_MapController* MapWithBasePointOnly() {
+    Engine::GameObject* mapGo = Engine::GameObject::Create("Map");
+    auto* map = mapGo->AddComponent<MOX_MapController>();
+    map->posTeleBase = Engine::GameObject::Create("BasePoint")->transform();
+    mapGo->SetActive(false);
+    return map;
   }
 };

@@ -125,22 +125,30 @@ TEST_F(HudButtons, EachTakesAPressOnItsMiddle) {
 // Each window opened with its cover lies over every HUD button: a finger on a button's middle lands
 // on the window (its cover or its frame), and the cover darkens the button because it is drawn
 // after it.
-class WindowCover : public WindowsInTheGame, public ::testing::WithParamInterface<const char*> {};
+class WindowCover : public WindowsInTheGame, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The window named by the parameter opened for a second; null when the scene has no such window.
+  MOX_IPopup* Open() {
+    root_ = Engine::GameObject::Find(GetParam());
+    MOX_IPopup* window = root_ ? root_->GetComponent<MOX_IPopup>() : nullptr;
+    if (!window) return nullptr;
+    window->OpenPopup(true, true);
+    RunFor(1.0);
+    return window;
+  }
+  Engine::GameObject* root_ = nullptr;
+};
 
 TEST_P(WindowCover, LiesOverEveryHudButton) {
   Boot(GameBoot::AdsMode::None);
   const auto buttons = ShownHudButtons();
   ASSERT_FALSE(buttons.empty());
-  Engine::GameObject* root = Engine::GameObject::Find(GetParam());
-  ASSERT_NE(root, nullptr);
-  auto* window = root->GetComponent<MOX_IPopup>();
-  ASSERT_NE(window, nullptr);
-  window->OpenPopup(true, true);
-  RunFor(1.0);
+  MOX_IPopup* window = Open();
+  ASSERT_NE(window, nullptr) << "no window " << GetParam();
   ASSERT_TRUE(window->isShow);
   for (const HudButton& b : buttons) {
     const Engine::GameObject* top = TopmostAt(b.middle);
-    EXPECT_TRUE(Within(top, root)) << b.name << " shows over " << GetParam() << " (a press lands on "
+    EXPECT_TRUE(Within(top, root_)) << b.name << " shows over " << GetParam() << " (a press lands on "
                                    << (top ? top->name() : "nothing") << ")";
   }
 }
@@ -148,12 +156,8 @@ TEST_P(WindowCover, LiesOverEveryHudButton) {
 // The back button (Escape) closes each of these windows, and the game takes presses again.
 TEST_P(WindowCover, ClosesOnTheBackButton) {
   Boot(GameBoot::AdsMode::None);
-  Engine::GameObject* root = Engine::GameObject::Find(GetParam());
-  ASSERT_NE(root, nullptr);
-  auto* window = root->GetComponent<MOX_IPopup>();
-  ASSERT_NE(window, nullptr);
-  window->OpenPopup(true, true);
-  RunFor(1.0);
+  MOX_IPopup* window = Open();
+  ASSERT_NE(window, nullptr) << "no window " << GetParam();
   ASSERT_TRUE(window->isShow);
   EXPECT_TRUE(Hud()->OnBack());
   RunFor(1.0);
