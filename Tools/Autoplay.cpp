@@ -205,22 +205,6 @@ MOX_GearShopController* GearShop() {
   return hud ? hud->gearShopPopup : nullptr;
 }
 
-// A shown, interactable button whose middle lies on the screen.
-bool Pressable(const Engine::UI::Button* b) {
-  if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
-  auto* rt = b->gameObject()->GetComponent<Engine::UI::RectTransform>();
-  if (!rt) return false;
-  const glm::vec2 at = Engine::UI::Canvas::ScreenRectOf(rt).center(), screen = Engine::UI::Canvas::ScreenSize();
-  return at.x >= 0.f && at.y >= 0.f && at.x <= screen.x && at.y <= screen.y;
-}
-
-// Taps a button of a window by what is on the screen: the middle of its rectangle.
-bool Press(Fingers& fingers, const Engine::UI::Button* b) {
-  if (!Pressable(b)) return false;
-  fingers.Tap(Engine::UI::Canvas::ScreenRectOf(b->gameObject()->GetComponent<Engine::UI::RectTransform>()).center());
-  return true;
-}
-
 }  // namespace
 
 Autoplayer::CircleOffer Autoplayer::OfferOf(int32_t kind, int32_t index) {
@@ -324,7 +308,7 @@ bool Autoplayer::HandleShop(MOX_IPopup* shown) {
   const int32_t want = goal_ == Goal::Shop ? PickGear() : -1;
   if (want >= 0 && want != gear_) {
     MOX_GearContentItem* card = shop->GetItemIndex(want);
-    if (card && Press(fingers_, card->buyMoneyBtn)) {
+    if (card && fingers_.Press(card->buyMoneyBtn)) {
       gear_ = want;
       return true;
     }
@@ -332,7 +316,7 @@ bool Autoplayer::HandleShop(MOX_IPopup* shown) {
   // Nothing (more) to buy, or the press did not buy it: close the shop.
   gear_ = -1;
   shopRestUntil_ = now + (want >= 0 ? 120.0 : 30.0);
-  Press(fingers_, shop->closeButton);
+  fingers_.Press(shop->closeButton);
   if (goal_ == Goal::Shop) SetGoal(Goal::Idle, dest_);
   return true;
 }
@@ -346,12 +330,12 @@ bool Autoplayer::HandleSpeed(MOX_UpSpeedPopup* window) {
   // Each press must have bought its levels; one that did not ends the visit.
   if (goal_ == Goal::Speed && level < speedTarget_ && level != speedPressedAt_) {
     speedPressedAt_ = level;
-    if (speedTarget_ - level >= 10 && money >= window->priceUp10Cur && Press(fingers_, window->Add10SpeedBtn)) return true;
-    if (money >= window->priceUp1Cur && Press(fingers_, window->Add1SpeedBtn)) return true;
+    if (speedTarget_ - level >= 10 && money >= window->priceUp10Cur && fingers_.Press(window->Add10SpeedBtn)) return true;
+    if (money >= window->priceUp1Cur && fingers_.Press(window->Add1SpeedBtn)) return true;
   }
   if (goal_ == Goal::Speed) counts_.speedLevels += std::max(0, level - levelBefore_);
   speedPressedAt_ = -1;
-  Press(fingers_, window->closeBtn ? window->closeBtn : window->closeButton);
+  fingers_.Press(window->closeBtn ? window->closeBtn : window->closeButton);
   if (goal_ == Goal::Speed) SetGoal(Goal::Idle, dest_);
   return true;
 }
@@ -363,7 +347,7 @@ bool Autoplayer::HandleSell(MOX_SellBrainrotController* window) {
   // The confirmation dialog over the window: yes to the sale asked for.
   // The confirmation dialog over the window: yes to the sale asked for (it opens with an animation).
   if (MOX_Warning* w = window->warning; w && w->isShow) {
-    Press(fingers_, goal_ == Goal::Sell ? w->yesBtn : w->noBtn);
+    fingers_.Press(goal_ == Goal::Sell ? w->yesBtn : w->noBtn);
     sellAskedAt_ = -1;
     return true;
   }
@@ -378,8 +362,8 @@ bool Autoplayer::HandleSell(MOX_SellBrainrotController* window) {
       if (row && Sellable(row->record.get(), sellYield_, keep)) sell.push_back(row);
     ++step_;
     // Everything listed goes: one press of sell-all; else row by row.
-    if (!sell.empty() && ((sell.size() == rows.size() && Press(fingers_, window->sellAllButton)) ||
-                          Press(fingers_, sell.front()->sellButton))) {
+    if (!sell.empty() && ((sell.size() == rows.size() && fingers_.Press(window->sellAllButton)) ||
+                          fingers_.Press(sell.front()->sellButton))) {
       sellAskedAt_ = now;
       return true;
     }
@@ -392,7 +376,7 @@ bool Autoplayer::HandleSell(MOX_SellBrainrotController* window) {
           ++left;
     counts_.sold += std::max(0, sellBefore_ - left);
   }
-  Press(fingers_, window->closeButton);
+  fingers_.Press(window->closeButton);
   if (goal_ == Goal::Sell) SetGoal(Goal::Idle, dest_);
   return true;
 }
@@ -403,7 +387,7 @@ bool Autoplayer::HandleRebirth(MOX_RebirthController* window) {
   popupPressAt_ = now + 0.5;
   // One press; the window closes itself once the rebirth has gone through (after its advertisement).
   if (goal_ == Goal::Rebirth && step_ < 2) {
-    const bool pressed = rebirthByVideo_ ? Press(fingers_, window->rebirthNowButton) : Press(fingers_, window->rebirthButton);
+    const bool pressed = rebirthByVideo_ ? fingers_.Press(window->rebirthNowButton) : fingers_.Press(window->rebirthButton);
     if (pressed) {
       step_ = 2;
       stepSince_ = now;
@@ -411,7 +395,7 @@ bool Autoplayer::HandleRebirth(MOX_RebirthController* window) {
     }
   }
   if (goal_ == Goal::Rebirth && step_ == 2 && now - stepSince_ < 40.0) return true;
-  Press(fingers_, window->closeButton);
+  fingers_.Press(window->closeButton);
   if (goal_ == Goal::Rebirth) SetGoal(Goal::Idle, dest_);
   return true;
 }
@@ -460,7 +444,7 @@ void Autoplayer::OpenFromHud(Engine::GameObject* button, double& restUntil, bool
   const Engine::UI::Button* open = button ? button->GetComponent<Engine::UI::Button>() : nullptr;
   if (step_ == 0) {
     fingers_.Lift();
-    if (!fingers_.Tapping() && Press(fingers_, open)) {
+    if (!fingers_.Tapping() && fingers_.Press(open)) {
       step_ = 1;
       stepSince_ = now;
     } else if (now - goalSince_ > 2.0) {

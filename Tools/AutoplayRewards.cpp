@@ -1,8 +1,6 @@
 #include "AutoplayRewards.h"
 
 #include "Engine/UI/Button.h"
-#include "Engine/UI/Canvas.h"
-#include "Engine/UI/RectTransform.h"
 #include "UI/MOX_CanvasManager.h"
 #include "UI/Popup/MOX_OfflineRWPopup.h"
 #include "UI/Popup/MOX_OnlineRwPopup.h"
@@ -11,19 +9,12 @@ namespace Tools {
 
 namespace {
 
-bool Shown(const Engine::UI::Button* b) {
-  return b && b->gameObject()->activeInHierarchy() && b->IsInteractable() &&
-         b->gameObject()->GetComponent<Engine::UI::RectTransform>();
-}
-
 // Taps the doubled claim when it shows, else the plain one, at most every half second.
 void TapClaim(Fingers& fingers, const Engine::UI::Button* x2, const Engine::UI::Button* plain, double now,
               double& nextPressAt) {
   if (now < nextPressAt || fingers.Tapping()) return;
   nextPressAt = now + 0.5;
-  const Engine::UI::Button* button = Shown(x2) ? x2 : Shown(plain) ? plain : nullptr;
-  if (button)
-    fingers.Tap(Engine::UI::Canvas::ScreenRectOf(button->gameObject()->GetComponent<Engine::UI::RectTransform>()).center());
+  if (!fingers.Press(x2)) fingers.Press(plain);
 }
 
 }  // namespace

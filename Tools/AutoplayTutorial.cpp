@@ -114,10 +114,6 @@ const Engine::UI::Button* CloseButtonOf(const MOX_CanvasManager* hud, const MOX_
   return shown->closeButton;
 }
 
-bool Shown(const Engine::UI::Button* b) {
-  return b && b->gameObject()->activeInHierarchy() && b->IsInteractable() &&
-         b->gameObject()->GetComponent<Engine::UI::RectTransform>() && OnScreen(MiddleOf(b->gameObject()));
-}
 
 // Brainrots the player owns: placed on the own base and in the inventory.
 int32_t Owned() {
@@ -320,7 +316,7 @@ bool TutorialFollower::CloseWindow(Fingers& fingers, double now) {
     if (shown == hud->offlineRWPopup) return PressOfflineClaim(fingers, shown, now, nextPressAt_);
     button = CloseButtonOf(hud, shown);
   }
-  if (!Shown(button)) return false;
+  if (!Fingers::Pressable(button)) return false;
   if (now < nextPressAt_ || fingers.Tapping()) return true;
   nextPressAt_ = now + kTouchAgain;
   fingers.LiftAll();

@@ -7,7 +7,9 @@
 #include "Engine/Core/Time.h"
 #include "Engine/Input/Touch.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
+#include "Engine/UI/RectTransform.h"
 #include "Engine/UI/EventSystem.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/Physics.h"
@@ -295,6 +297,20 @@ glm::vec2 Fingers::StickFor(const glm::vec3& world) {
   d = glm::normalize(d);
   const glm::vec3 right{f.z, 0.f, -f.x};
   return {glm::dot(d, right), glm::dot(d, f)};
+}
+
+bool Fingers::Pressable(const Engine::UI::Button* b) {
+  if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
+  auto* rt = b->gameObject()->GetComponent<Engine::UI::RectTransform>();
+  if (!rt) return false;
+  const glm::vec2 at = Engine::UI::Canvas::ScreenRectOf(rt).center(), screen = Engine::UI::Canvas::ScreenSize();
+  return at.x >= 0.f && at.y >= 0.f && at.x <= screen.x && at.y <= screen.y;
+}
+
+bool Fingers::Press(const Engine::UI::Button* b) {
+  if (!Pressable(b)) return false;
+  Tap(Engine::UI::Canvas::ScreenRectOf(b->gameObject()->GetComponent<Engine::UI::RectTransform>()).center());
+  return true;
 }
 
 }  // namespace Tools

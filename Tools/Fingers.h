@@ -17,6 +17,9 @@
 #include <glm/glm.hpp>
 
 namespace Engine {
+namespace UI {
+class Button;
+}
 class GameObject;
 class Transform;
 }
@@ -51,6 +54,10 @@ class Fingers {
   /// goes down in a frame that runs a physics step and comes up in the frame after.
   void Tap(const glm::vec2& screen);
   bool Tapping() const { return tapPhase_ != 0; }
+  /// Whether a button can take a press: shown, interactable, with its middle on the screen.
+  static bool Pressable(const Engine::UI::Button* b);
+  /// A tap on the middle of a pressable button; false (and no tap) when it is not pressable.
+  bool Press(const Engine::UI::Button* b);
   /// A tap on a world point: its screen point through the main camera. False (error line) when
   /// there is no main camera or the point is behind it or off the screen.
   bool TapWorld(const glm::vec3& world);
